@@ -1,0 +1,80 @@
+// Building frames against the floor set by allocating and filling the same
+// bytes, and drawing lines whose end points lie far outside the frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "BenchMain.h"
+#include "pure/Bitmap.h"
+#include "video/Videofenster.h"
+
+namespace {
+
+constexpr int kFrames = 40;
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+void WithVideoWindow(benchmark::State& state, auto build) {
+  TForm2 form;
+  Form2 = &form;
+  form.DoCreate();
+  Form2->Bildanzahl = kFrames;
+  Form2->ClientWidth = kWidth;
+  Form2->ClientHeight = kHeight;
+  for (auto _ : state) {
+    auto sequenz = build();
+    if (sequenz->Breite != kWidth || sequenz->Hoehe != kHeight) {
+      state.SkipWithError("the window did not take the frame size");
+      break;
+    }
+    benchmark::DoNotOptimize(sequenz.get());
+  }
+  state.SetBytesProcessed(state.iterations() * kFrames * kWidth * kHeight * 4LL);
+  Form2 = nullptr;
+}
+
+void BM_AllocateAndFill(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<std::vector<std::uint32_t>>> frames;
+    for (int i = 0; i < kFrames; ++i) {
+      frames.push_back(std::make_unique<std::vector<std::uint32_t>>(
+          static_cast<std::size_t>(kWidth) * kHeight, 0xFFFFFFFFu));
+    }
+    benchmark::DoNotOptimize(frames.back()->data());
+  }
+  state.SetBytesProcessed(state.iterations() * kFrames * kWidth * kHeight * 4LL);
+}
+BENCHMARK(BM_AllocateAndFill)->Unit(benchmark::kMillisecond);
+
+void BM_Flussspirale(benchmark::State& state) {
+  WithVideoWindow(state, [] { return TBildSequenz::Create<TFlussspirale>(); });
+}
+BENCHMARK(BM_Flussspirale)->Unit(benchmark::kMillisecond);
+
+void BM_LineInside(benchmark::State& state) {
+  TBitmap bitmap;
+  bitmap.Width = 200;
+  bitmap.Height = 200;
+  for (auto _ : state) {
+    bitmap.Canvas->MoveTo(0, 100);
+    bitmap.Canvas->LineTo(199, 120);
+  }
+}
+BENCHMARK(BM_LineInside);
+
+void BM_LineFromFarOutside(benchmark::State& state) {
+  TBitmap bitmap;
+  bitmap.Width = 200;
+  bitmap.Height = 200;
+  const auto distance = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    bitmap.Canvas->MoveTo(-distance, 100);
+    bitmap.Canvas->LineTo(199 + distance, 120);
+  }
+}
+BENCHMARK(BM_LineFromFarOutside)->Arg(1000)->Arg(100000)->Arg(100000000);
+
+}  // namespace
+
+ONDRAVA_BENCHMARK_MAIN();

@@ -1,0 +1,38 @@
+#include "Bitmap.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "BmpFile.h"
+
+TBitmap::TBitmap() : Canvas(std::make_unique<TCanvas>(*this)) {}
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetWidth(int value) { Resize(value, height_); }
+
+void TBitmap::SetHeight(int value) { Resize(width_, value); }
+
+void TBitmap::Resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  // Allocate first: when that fails the image keeps its old size and pixels.
+  auto pixels =
+      width > 0 && height > 0 ? std::make_shared<platform::PixelBuffer>(width, height) : nullptr;
+  pixels_ = std::move(pixels);
+  width_ = width;
+  height_ = height;
+}
+
+void TBitmap::SaveToFile(const std::string& FileName) const {
+  platform::WriteBmpFile(FileName, pixels_.get());
+}
+
+platform::Pixel TBitmap::PixelAt(int x, int y) const { return pixels_->Row(y)[x]; }
+
+platform::PixelBuffer* TBitmap::MutablePixels() {
+  if (pixels_ && pixels_.use_count() > 1)
+    pixels_ = std::make_shared<platform::PixelBuffer>(*pixels_);
+  return pixels_.get();
+}

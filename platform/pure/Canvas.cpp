@@ -1,0 +1,42 @@
+#include "Canvas.h"
+
+#include <utility>
+
+#include "Bitmap.h"
+#include "Raster.h"
+
+namespace {
+constexpr TColor kPenColor = clBlack;
+}
+
+TCanvas::TCanvas(TBitmap& bitmap) : Brush(std::make_unique<TBrush>()), bitmap_(bitmap) {}
+
+void TCanvas::MoveTo(int X, int Y) {
+  pen_x_ = X;
+  pen_y_ = Y;
+}
+
+void TCanvas::LineTo(int X, int Y) {
+  if (platform::PixelBuffer* pixels = bitmap_.MutablePixels()) {
+    platform::raster::DrawLine(*pixels, pen_x_, pen_y_, X, Y, platform::ColorToPixel(kPenColor));
+  }
+  MoveTo(X, Y);
+}
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
+  platform::PixelBuffer* pixels = bitmap_.MutablePixels();
+  if (!pixels) return;
+  if (X2 < X1) std::swap(X1, X2);
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  const long long left = X1, top = Y1, right = X2, bottom = Y2;
+  if (right == left || bottom == top) return;
+  if (Brush->Style == bsSolid) {
+    platform::raster::FillRect(*pixels, left + 1, top + 1, right - 1, bottom - 1,
+                               platform::ColorToPixel(Brush->Color));
+  }
+  const platform::Pixel pen = platform::ColorToPixel(kPenColor);
+  platform::raster::FillRect(*pixels, left, top, right, top + 1, pen);
+  platform::raster::FillRect(*pixels, left, bottom - 1, right, bottom, pen);
+  platform::raster::FillRect(*pixels, left, top, left + 1, bottom, pen);
+  platform::raster::FillRect(*pixels, right - 1, top, right, bottom, pen);
+}

@@ -1,0 +1,97 @@
+#include "Raster.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform::raster {
+namespace {
+
+__extension__ using Int128 = __int128;
+
+Int128 FloorDiv(Int128 a, Int128 b) { return a / b - ((a % b != 0) && (a < 0)); }
+Int128 CeilDiv(Int128 a, Int128 b) { return a / b + ((a % b != 0) && (a > 0)); }
+
+struct StepRange {
+  Int128 first;
+  Int128 last;
+  bool Empty() const { return first > last; }
+  void Limit(Int128 lo, Int128 hi) {
+    first = std::max(first, lo);
+    last = std::min(last, hi);
+  }
+};
+
+// Steps t for which start + sign * offset lies in 0 … extent − 1.
+void LimitToExtent(StepRange& range, Int128 start, int sign, int extent, auto offset_to_step_lo,
+                   auto offset_to_step_hi) {
+  const Int128 lo = sign >= 0 ? -start : start - (extent - 1);
+  const Int128 hi = sign >= 0 ? extent - 1 - start : start;
+  range.Limit(offset_to_step_lo(lo), offset_to_step_hi(hi));
+}
+
+}  // namespace
+
+void DrawLine(PixelBuffer& image, int x0, int y0, int x1, int y1, Pixel color) {
+  const std::int64_t dx = std::int64_t{x1} - x0;
+  const std::int64_t dy = std::int64_t{y1} - y0;
+  if ((dx == 0 && dy == 0) || image.Width() == 0 || image.Height() == 0) return;
+
+  // Step along the major axis a; the minor axis b follows
+  // q(t) = floor((2·t·m + n) / (2·n)), i.e. t·m / n rounded half up.
+  const bool steep = (dy < 0 ? -dy : dy) > (dx < 0 ? -dx : dx);
+  const std::int64_t a0 = steep ? y0 : x0;
+  const std::int64_t b0 = steep ? x0 : y0;
+  const std::int64_t da = steep ? dy : dx;
+  const std::int64_t db = steep ? dx : dy;
+  const int sa = da < 0 ? -1 : 1;
+  const int sb = db < 0 ? -1 : (db > 0 ? 1 : 0);
+  const std::int64_t n = da < 0 ? -da : da;
+  const std::int64_t m = db < 0 ? -db : db;
+  const int extent_a = steep ? image.Height() : image.Width();
+  const int extent_b = steep ? image.Width() : image.Height();
+
+  StepRange range{0, n - 1};
+  LimitToExtent(
+      range, a0, sa, extent_a, [](Int128 lo) { return lo; }, [](Int128 hi) { return hi; });
+  if (m == 0) {
+    if (b0 < 0 || b0 >= extent_b) return;
+  } else {
+    LimitToExtent(
+        range, b0, sb, extent_b,
+        [&](Int128 q_lo) { return CeilDiv(Int128{2} * n * q_lo - n, Int128{2} * m); },
+        [&](Int128 q_hi) { return CeilDiv(Int128{2} * n * (q_hi + 1) - n, Int128{2} * m) - 1; });
+  }
+  if (range.Empty()) return;
+
+  const std::int64_t two_n = 2 * n;
+  const Int128 numerator = Int128{2} * range.first * m + n;
+  std::int64_t q = static_cast<std::int64_t>(FloorDiv(numerator, two_n));
+  std::int64_t remainder = static_cast<std::int64_t>(numerator - Int128{q} * two_n);
+  for (auto t = static_cast<std::int64_t>(range.first); t <= range.last; ++t) {
+    const std::int64_t a = a0 + sa * t;
+    const std::int64_t b = b0 + sb * q;
+    const auto x = static_cast<int>(steep ? b : a);
+    const auto y = static_cast<int>(steep ? a : b);
+    image.Row(y)[x] = color;
+    remainder += 2 * m;
+    if (remainder >= two_n) {
+      remainder -= two_n;
+      ++q;
+    }
+  }
+}
+
+void FillRect(PixelBuffer& image, long long left, long long top, long long right, long long bottom,
+              Pixel color) {
+  const long long x_from = std::max(left, 0LL);
+  const long long x_to = std::min(right, static_cast<long long>(image.Width()));
+  const long long y_from = std::max(top, 0LL);
+  const long long y_to = std::min(bottom, static_cast<long long>(image.Height()));
+  if (x_from >= x_to || y_from >= y_to) return;
+  for (long long y = y_from; y < y_to; ++y) {
+    Pixel* row = image.Row(static_cast<int>(y));
+    std::fill(row + x_from, row + x_to, color);
+  }
+}
+
+}  // namespace platform::raster

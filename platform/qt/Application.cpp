@@ -1,0 +1,94 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QPalette>
+#include <cstdio>
+#include <cstdlib>
+
+#include "../pure/Color.h"
+#include "../pure/Title.h"
+#include "Dialogs.h"
+#include "FormWidget.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr const char* kNoDisplay =
+    "OndravaN: no display to open its windows on (DISPLAY is not set); run it on a desktop "
+    "or under a virtual X server: xvfb-run -a ";
+
+bool HasDisplay() {
+  const auto set = [](const char* name) { return !qEnvironmentVariableIsEmpty(name); };
+  return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// Qt ends the process when it cannot reach the display; say so in one line first.
+void ReportUnreachableDisplay(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "OndravaN: the display cannot be opened (%s); try xvfb-run -a\n",
+                 qPrintable(text));
+    std::_Exit(1);
+  }
+}
+
+}  // namespace
+
+struct TApplication::Connection {
+  Connection(int& argc, char** argv) : app(argc, argv) {}
+  QApplication app;
+};
+
+TApplication::TApplication(int& argc, char** argv) : argc_(argc), argv_(argv) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  forms_.clear();
+  connection_.reset();
+  Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  if (connection_) return;
+  if (!HasDisplay()) {
+    const std::string program = argc_ > 0 ? argv_[0] : "OndravaN";
+    throw ENoDisplay(kNoDisplay + program);
+  }
+  const QtMessageHandler previous = qInstallMessageHandler(ReportUnreachableDisplay);
+  connection_ = std::make_unique<Connection>(argc_, argv_);
+  qInstallMessageHandler(previous);
+  QApplication::setQuitOnLastWindowClosed(false);
+  platform::SetSystemColorResolver([](TColor) {
+    return static_cast<std::uint32_t>(QApplication::palette().color(QPalette::Button).rgb()) &
+           0xFFFFFFu;
+  });
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form) {
+  TForm& adopted = *form;
+  forms_.push_back(std::move(form));
+  if (!main_form_) main_form_ = &adopted;
+  adopted.DoCreate();
+}
+
+void TApplication::Run() {
+  if (main_form_) main_form_->Show();
+  QApplication::exec();
+}
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+std::string TApplication::Title() const {
+  const std::string path = connection_ ? QCoreApplication::applicationFilePath().toStdString()
+                           : argc_ > 0 ? argv_[0]
+                                       : std::string();
+  return platform::ApplicationTitleFromPath(path);
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  platform::ShowMessageBox(TMessageKind::Error, E.what());
+}

@@ -1,0 +1,111 @@
+// A top-level window: its bounds (outer, in screen pixels), its client area
+// (in device pixels), caption, colour, border icons, state, visibility, the
+// drawing surface of its client area, and its events. Handlers run on the
+// program's main thread inside the error report boundary.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "../pure/Color.h"
+#include "../pure/Object.h"
+#include "../pure/Property.h"
+#include "Events.h"
+#include "FormCanvas.h"
+
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize };
+
+class TBorderIcons {
+ public:
+  TBorderIcons operator<<(TBorderIcon icon) const {
+    TBorderIcons icons;
+    icons.bits_ = bits_ | (1u << icon);
+    return icons;
+  }
+  bool Contains(TBorderIcon icon) const { return (bits_ & (1u << icon)) != 0; }
+  bool operator==(const TBorderIcons&) const = default;
+
+ private:
+  unsigned bits_ = 0;
+};
+
+class TFont {
+ public:
+  std::string Name = "MS Sans Serif";
+  int Height = -11;  // negative: character height in pixels
+};
+
+namespace platform {
+class FormWidget;
+}
+
+class TForm : public TObject {
+ public:
+  TForm();
+  ~TForm() override;
+
+  void Show();
+  void Close();
+
+ private:
+  bool GetVisible() const;
+  void SetVisible(bool value);
+  int GetClientWidth() const;
+  void SetClientWidth(int value);
+  int GetClientHeight() const;
+  void SetClientHeight(int value);
+  int GetLeft() const;
+  void SetLeft(int value);
+  int GetTop() const;
+  void SetTop(int value);
+  int GetWidth() const;
+  void SetWidth(int value);
+  int GetHeight() const;
+  void SetHeight(int value);
+  TColor GetColor() const;
+  void SetColor(TColor value);
+  std::string GetCaption() const;
+  void SetCaption(std::string value);
+  bool GetDoubleBuffered() const;
+  void SetDoubleBuffered(bool value);
+  TWindowState GetWindowState() const;
+  void SetWindowState(TWindowState value);
+  TBorderIcons GetBorderIcons() const;
+  void SetBorderIcons(TBorderIcons value);
+
+ public:
+  TProperty<bool, TForm, &TForm::GetVisible, &TForm::SetVisible> Visible{this};
+  TProperty<int, TForm, &TForm::GetClientWidth, &TForm::SetClientWidth> ClientWidth{this};
+  TProperty<int, TForm, &TForm::GetClientHeight, &TForm::SetClientHeight> ClientHeight{this};
+  TProperty<int, TForm, &TForm::GetLeft, &TForm::SetLeft> Left{this};
+  TProperty<int, TForm, &TForm::GetTop, &TForm::SetTop> Top{this};
+  TProperty<int, TForm, &TForm::GetWidth, &TForm::SetWidth> Width{this};
+  TProperty<int, TForm, &TForm::GetHeight, &TForm::SetHeight> Height{this};
+  TProperty<TColor, TForm, &TForm::GetColor, &TForm::SetColor> Color{this};
+  TProperty<std::string, TForm, &TForm::GetCaption, &TForm::SetCaption> Caption{this};
+  TProperty<bool, TForm, &TForm::GetDoubleBuffered, &TForm::SetDoubleBuffered> DoubleBuffered{this};
+  TProperty<TWindowState, TForm, &TForm::GetWindowState, &TForm::SetWindowState> WindowState{this};
+  TProperty<TBorderIcons, TForm, &TForm::GetBorderIcons, &TForm::SetBorderIcons> BorderIcons{this};
+  const std::unique_ptr<TFont> Font;
+  const std::unique_ptr<TFormCanvas> Canvas;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnResize;
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TKeyPressEvent OnKeyPress;
+  TCloseQueryEvent OnCloseQuery;
+
+  // The platform's side: creation, and the widget behind the window.
+  void DoCreate();
+  platform::FormWidget& Widget() const { return *widget_; }
+
+ private:
+  const std::unique_ptr<platform::FormWidget> widget_;
+  TColor color_ = clBtnFace;
+  bool double_buffered_ = false;
+  TBorderIcons border_icons_ = TBorderIcons() << biSystemMenu << biMinimize << biMaximize;
+};

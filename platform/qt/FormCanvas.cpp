@@ -1,0 +1,31 @@
+#include "FormCanvas.h"
+
+#include <utility>
+
+#include "../pure/Bitmap.h"
+
+TFormCanvas::TFormCanvas(std::function<void()> request_repaint)
+    : request_repaint_(std::move(request_repaint)) {}
+
+void TFormCanvas::Draw(int X, int Y, const TBitmap* Graphic) {
+  if (!Graphic) return;
+  std::shared_ptr<const platform::PixelBuffer> pixels = Graphic->SharedPixels();
+  if (!pixels) return;
+  {
+    std::lock_guard lock(mutex_);
+    surface_ = Surface{X, Y, std::move(pixels)};
+  }
+  ++draws_;
+  // One repaint in flight is enough: it shows whatever surface is current then.
+  if (!repaint_pending_.exchange(true)) request_repaint_();
+}
+
+TFormCanvas::Surface TFormCanvas::TakeSurfaceForPaint() {
+  std::lock_guard lock(mutex_);
+  return surface_;
+}
+
+void TFormCanvas::Clear() {
+  std::lock_guard lock(mutex_);
+  surface_ = Surface{};
+}

@@ -1,0 +1,62 @@
+// The drawing surface of a window's client area. The playback thread draws on
+// it under its lock; the window never reads the frame itself but holds shared,
+// read-only ownership of its pixels, so what it shows outlives the frame. A
+// draw does no per-pixel work: it swaps the shared pixels in and asks the
+// window, thread-safely, to repaint; the window's paint handler takes the same
+// lock and shows the surface 1:1 on device pixels.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "../pure/PixelBuffer.h"
+
+class TBitmap;
+
+class TFormCanvas {
+ public:
+  struct Surface {
+    int x = 0;
+    int y = 0;
+    std::shared_ptr<const platform::PixelBuffer> pixels;
+  };
+
+  explicit TFormCanvas(std::function<void()> request_repaint);
+  TFormCanvas(const TFormCanvas&) = delete;
+  TFormCanvas& operator=(const TFormCanvas&) = delete;
+
+  void Lock() { mutex_.lock(); }
+  void Unlock() { mutex_.unlock(); }
+  // Shows `Graphic` with its top-left corner at (X, Y); an image without pixels draws nothing.
+  void Draw(int X, int Y, const TBitmap* Graphic);
+
+  // The platform's side: what to paint, forgetting it when the window hides,
+  // and the window's word that the repaint asked for has been scheduled.
+  Surface TakeSurfaceForPaint();
+  void Clear();
+  void RepaintDelivered() { repaint_pending_ = false; }
+  // Draws the platform has handed to the window so far.
+  std::uint64_t DrawCount() const { return draws_.load(); }
+
+ private:
+  std::recursive_mutex mutex_;
+  Surface surface_;
+  std::function<void()> request_repaint_;
+  std::atomic<bool> repaint_pending_{false};
+  std::atomic<std::uint64_t> draws_{0};
+};
+
+// Holds a canvas's lock for a scope.
+class TCanvasLock {
+ public:
+  explicit TCanvasLock(TFormCanvas& canvas) : canvas_(canvas) { canvas_.Lock(); }
+  TCanvasLock(const TCanvasLock&) = delete;
+  TCanvasLock& operator=(const TCanvasLock&) = delete;
+  ~TCanvasLock() { canvas_.Unlock(); }
+
+ private:
+  TFormCanvas& canvas_;
+};

@@ -1,0 +1,38 @@
+# Installs the Debian packages the program, its tests and benchmarks need,
+# when any is missing; configures and builds a tree. Sourced by run and test.
+set -euo pipefail
+
+ONDRAVA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+ONDRAVA_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick
+  valgrind
+)
+
+ondrava_install_packages() {
+  local missing=()
+  for package in "${ONDRAVA_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+# ondrava_build DIR [CMAKE ARGS...]: configures DIR once, then builds what changed.
+ondrava_build() {
+  local dir="$1"
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ONDRAVA_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  fi
+  cmake --build "$dir"
+}

@@ -1,0 +1,150 @@
+// Drawing on frame images: the pixels of lines and rectangles, and clipping.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "../support/Pixels.h"
+#include "pure/Bitmap.h"
+#include "pure/Raster.h"
+
+using testing_support::Picture;
+using testing_support::WhiteBitmap;
+using Rows = std::vector<std::string>;
+
+TEST(Bitmap, SizingWidthThenHeightGivesAWhiteImage) {
+  TBitmap bitmap;
+  EXPECT_EQ(bitmap.SharedPixels(), nullptr);
+  bitmap.Width = 3;
+  EXPECT_EQ(bitmap.SharedPixels(), nullptr) << "no pixels while the height is 0";
+  bitmap.Height = 2;
+  EXPECT_EQ(Picture(bitmap), (Rows{"...", "..."}));
+  EXPECT_EQ(bitmap.SharedPixels()->Bytes(), 3u * 2 * 4);
+}
+
+TEST(Bitmap, AnImageWithoutPixelsIgnoresDrawing) {
+  TBitmap bitmap;
+  bitmap.Width = 10;
+  bitmap.Canvas->MoveTo(0, 0);
+  bitmap.Canvas->LineTo(5, 5);
+  bitmap.Canvas->Rectangle(0, 0, 2, 2);
+  EXPECT_EQ(bitmap.SharedPixels(), nullptr);
+}
+
+TEST(Bitmap, DrawingNeverChangesPixelsHandedOut) {
+  auto bitmap = WhiteBitmap(4, 1);
+  const auto shown = bitmap->SharedPixels();
+  bitmap->Canvas->MoveTo(0, 0);
+  bitmap->Canvas->LineTo(4, 0);
+  EXPECT_EQ(shown->Row(0)[0], testing_support::kWhite);
+  EXPECT_EQ(Picture(*bitmap), (Rows{"####"}));
+}
+
+TEST(Canvas, LineLeavesOutItsEndPointWhichBecomesTheCurrentPosition) {
+  auto bitmap = WhiteBitmap(6, 3);
+  bitmap->Canvas->MoveTo(0, 0);
+  bitmap->Canvas->LineTo(4, 0);
+  bitmap->Canvas->LineTo(4, 2);
+  EXPECT_EQ(Picture(*bitmap), (Rows{"#####.", "....#.", "......"}));
+}
+
+TEST(Canvas, LineToTheSamePointDrawsNothing) {
+  auto bitmap = WhiteBitmap(3, 3);
+  bitmap->Canvas->MoveTo(1, 1);
+  bitmap->Canvas->LineTo(1, 1);
+  EXPECT_EQ(Picture(*bitmap), (Rows{"...", "...", "..."}));
+}
+
+TEST(Canvas, LinesInEveryDirection) {
+  struct Case {
+    int x0, y0, x1, y1;
+    Rows expected;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 3, 3, {"#....", ".#...", "..#..", "....."}},
+      {4, 1, 0, 0, {".##..", "...##", ".....", "....."}},
+      {0, 3, 2, 0, {".....", ".#...", ".#...", "#...."}},
+      {4, 0, 4, 3, {"....#", "....#", "....#", "....."}},
+  };
+  for (const Case& c : cases) {
+    auto bitmap = WhiteBitmap(5, 4);
+    bitmap->Canvas->MoveTo(c.x0, c.y0);
+    bitmap->Canvas->LineTo(c.x1, c.y1);
+    EXPECT_EQ(Picture(*bitmap), c.expected) << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1;
+  }
+}
+
+TEST(Canvas, TwoByTwoRectangleIsFourPenPixels) {
+  auto bitmap = WhiteBitmap(4, 4);
+  bitmap->Canvas->Brush->Color = clBtnFace;
+  bitmap->Canvas->Rectangle(1, 1, 3, 3);
+  EXPECT_EQ(Picture(*bitmap), (Rows{"....", ".##.", ".##.", "...."}));
+}
+
+TEST(Canvas, RectangleIsOutlineWithPenAndInsideWithBrush) {
+  auto bitmap = WhiteBitmap(7, 6);
+  bitmap->Canvas->Brush->Style = bsSolid;
+  bitmap->Canvas->Brush->Color = 0x0000FF;  // red, as 0x00BBGGRR
+  bitmap->Canvas->Rectangle(1, 1, 6, 5);
+  EXPECT_EQ(Picture(*bitmap),
+            (Rows{".......", ".#####.", ".#???#.", ".#???#.", ".#####.", "......."}));
+  EXPECT_EQ(bitmap->PixelAt(2, 2), 0xFFFF0000u) << "brush colour in 0xFFRRGGBB";
+
+  auto clear = WhiteBitmap(5, 5);
+  clear->Canvas->Brush->Style = bsClear;
+  clear->Canvas->Brush->Color = clBlack;
+  clear->Canvas->Rectangle(0, 0, 5, 5);
+  EXPECT_EQ(Picture(*clear), (Rows{"#####", "#...#", "#...#", "#...#", "#####"}));
+}
+
+TEST(Canvas, RectangleAtTheEdgeIsClipped) {
+  auto bitmap = WhiteBitmap(3, 3);
+  bitmap->Canvas->Rectangle(2, 2, 4, 4);
+  bitmap->Canvas->Rectangle(-1, -1, 1, 1);
+  bitmap->Canvas->Rectangle(-100000, 50000, 100000, 50002);
+  EXPECT_EQ(Picture(*bitmap), (Rows{"#..", "...", "..#"}));
+}
+
+// Clipping must give exactly the pixels that stepping the whole line gives:
+// draw each line once into a large image that holds all of it, and once
+// into a small window of it, and compare the window.
+TEST(Canvas, ClippedLinesMatchTheUnclippedLine) {
+  constexpr int kSmall = 16;
+  constexpr int kMargin = 40;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> coordinate(-kMargin, kSmall + kMargin - 1);
+  for (int trial = 0; trial < 2000; ++trial) {
+    const int x0 = coordinate(random), y0 = coordinate(random);
+    const int x1 = coordinate(random), y1 = coordinate(random);
+    platform::PixelBuffer whole(kSmall + 2 * kMargin, kSmall + 2 * kMargin);
+    platform::raster::DrawLine(whole, x0 + kMargin, y0 + kMargin, x1 + kMargin, y1 + kMargin, 0);
+    platform::PixelBuffer clipped(kSmall, kSmall);
+    platform::raster::DrawLine(clipped, x0, y0, x1, y1, 0);
+    for (int y = 0; y < kSmall; ++y) {
+      for (int x = 0; x < kSmall; ++x) {
+        ASSERT_EQ(clipped.Row(y)[x], whole.Row(y + kMargin)[x + kMargin])
+            << "line (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ") at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(Canvas, LinesFromFarOutsideDrawOnlyTheVisiblePart) {
+  struct Case {
+    int x0, y0, x1, y1;
+    Rows expected;
+  };
+  const std::vector<Case> cases = {
+      {-2000000000, 1, 2000000000, 1, {"....", "####", "....", "...."}},
+      {2, 2000000000, 2, -2000000000, {"..#.", "..#.", "..#.", "..#."}},
+      {-30000, -30000, 30000, 30000, {"#...", ".#..", "..#.", "...#"}},
+      {-30000, 2, -20000, 2, {"....", "....", "....", "...."}},
+      {0, 0, 4, 0, {"####", "....", "....", "...."}},
+  };
+  for (const Case& c : cases) {
+    auto bitmap = WhiteBitmap(4, 4);
+    bitmap->Canvas->MoveTo(c.x0, c.y0);
+    bitmap->Canvas->LineTo(c.x1, c.y1);
+    EXPECT_EQ(Picture(*bitmap), c.expected) << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1;
+  }
+}

@@ -1,0 +1,20 @@
+// Runs GUI tests on Qt's offscreen platform with one application object.
+// Message boxes are recorded instead of shown, so no test can block on one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "MessageLog.h"
+#include "qt/Application.h"
+#include "qt/Dialogs.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The offscreen platform cannot raise windows and says so on every Show.
+  setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
+  TApplication application(argc, argv);
+  Application->Initialize();
+  platform::SetMessageBoxPresenter(testing_support::RecordMessageBox);
+  return RUN_ALL_TESTS();
+}

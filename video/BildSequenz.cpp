@@ -1,0 +1,29 @@
+#include "Videofenster.h"
+
+void TBildSequenz::Berechnen() {
+  Form2->Show();
+  Bilder.clear();
+  Bilder.resize(static_cast<std::size_t>(Form2->Bildanzahl));
+  Hoehe = Form2->ClientHeight;
+  Breite = Form2->ClientWidth;
+  MitteX = Breite / 2;
+  MitteY = Hoehe / 2;
+  for (auto& slot : Bilder) {
+    // A frame enters its slot only once it has its pixels: when they cannot
+    // be had, the build stops with this slot and the rest still empty.
+    auto bild = std::make_unique<TBitmap>();
+    bild->Width = Breite;
+    bild->Height = Hoehe;
+    slot = std::move(bild);
+  }
+}
+
+TBitmap* TBildSequenz::GetBild(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= Bilder.size()) return nullptr;
+  return Bilder[static_cast<std::size_t>(index)].get();
+}
+
+void TBildSequenz::SetBildanzahl(int n) {
+  Form2->Bildanzahl = n;
+  Form2->Sequenz->Berechnen();
+}
