@@ -2,6 +2,7 @@
 // bytes, and drawing lines whose end points lie far outside the frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -36,12 +37,13 @@ void WithVideoWindow(benchmark::State& state, auto build) {
 
 void BM_AllocateAndFill(benchmark::State& state) {
   for (auto _ : state) {
-    std::vector<std::unique_ptr<std::vector<std::uint32_t>>> frames;
+    std::vector<std::unique_ptr<std::uint32_t[]>> frames;
     for (int i = 0; i < kFrames; ++i) {
-      frames.push_back(std::make_unique<std::vector<std::uint32_t>>(
-          static_cast<std::size_t>(kWidth) * kHeight, 0xFFFFFFFFu));
+      constexpr auto kPixels = static_cast<std::size_t>(kWidth) * kHeight;
+      frames.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kPixels));
+      std::fill_n(frames.back().get(), kPixels, 0xFFFFFFFFu);
+      benchmark::DoNotOptimize(frames.back().get());
     }
-    benchmark::DoNotOptimize(frames.back()->data());
   }
   state.SetBytesProcessed(state.iterations() * kFrames * kWidth * kHeight * 4LL);
 }
@@ -51,6 +53,21 @@ void BM_Flussspirale(benchmark::State& state) {
   WithVideoWindow(state, [] { return TBildSequenz::Create<TFlussspirale>(); });
 }
 BENCHMARK(BM_Flussspirale)->Unit(benchmark::kMillisecond);
+
+void BM_Flussflicker(benchmark::State& state) {
+  WithVideoWindow(state, [] { return TBildSequenz::Create<TFlussflicker>(); });
+}
+BENCHMARK(BM_Flussflicker)->Unit(benchmark::kMillisecond);
+
+void BM_Flussspirnoise(benchmark::State& state) {
+  WithVideoWindow(state, [] { return TBildSequenz::Create<TFlussspirnoise>(); });
+}
+BENCHMARK(BM_Flussspirnoise)->Unit(benchmark::kMillisecond);
+
+void BM_Flussstarnoise(benchmark::State& state) {
+  WithVideoWindow(state, [] { return TBildSequenz::Create<TFlussstarnoise>(); });
+}
+BENCHMARK(BM_Flussstarnoise)->Unit(benchmark::kMillisecond);
 
 void BM_LineInside(benchmark::State& state) {
   TBitmap bitmap;

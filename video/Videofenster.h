@@ -55,6 +55,27 @@ class TFlussspirale : public TBildSequenz {
   void Berechnen() override;
 };
 
+// "Flicker Phantome (nur Rauschen)": 1901 fresh noise dots per frame.
+class TFlussflicker : public TBildSequenz {
+ public:
+  using TBildSequenz::TBildSequenz;
+  void Berechnen() override;
+};
+
+// "Flicker + Spirale": the spiral's two arms and 801 noise dots per frame.
+class TFlussspirnoise : public TBildSequenz {
+ public:
+  using TBildSequenz::TBildSequenz;
+  void Berechnen() override;
+};
+
+// "Flicker + Stern": 30 rays turning by a ray spacing per loop, and 801 noise dots.
+class TFlussstarnoise : public TBildSequenz {
+ public:
+  using TBildSequenz::TBildSequenz;
+  void Berechnen() override;
+};
+
 class TForm2 : public TForm {
  public:
   TForm2();

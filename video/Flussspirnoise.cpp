@@ -1,0 +1,12 @@
+#include "../platform/pure/Canvas.h"
+#include "Rauschen.h"
+#include "Spiralarme.h"
+#include "Videofenster.h"
+
+void TFlussspirnoise::Berechnen() {
+  TBildSequenz::Berechnen();
+  for (std::size_t i = 0; i < Bilder.size(); ++i) {
+    ZeichneSpiralarme(*Bilder[i]->Canvas, *this, static_cast<int>(i));
+    ZeichneRauschen(*Bilder[i]->Canvas, *this, 801);
+  }
+}

@@ -1,0 +1,12 @@
+#include "../platform/pure/Canvas.h"
+#include "Rauschen.h"
+#include "Sternstrahlen.h"
+#include "Videofenster.h"
+
+void TFlussstarnoise::Berechnen() {
+  TBildSequenz::Berechnen();
+  for (std::size_t i = 0; i < Bilder.size(); ++i) {
+    ZeichneSternstrahlen(*Bilder[i]->Canvas, *this, static_cast<int>(i));
+    ZeichneRauschen(*Bilder[i]->Canvas, *this, 801);
+  }
+}

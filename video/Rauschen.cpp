@@ -1,0 +1,13 @@
+#include "Rauschen.h"
+
+#include "../platform/pure/Canvas.h"
+#include "../platform/pure/Random.h"
+#include "Videofenster.h"
+
+void ZeichneRauschen(TCanvas& Canvas, const TBildSequenz& Sequenz, int Punkte) {
+  for (int k = 0; k < Punkte; ++k) {
+    const auto x = static_cast<int>(Round(Random() * Sequenz.Breite));
+    const auto y = static_cast<int>(Round(Random() * Sequenz.Hoehe));
+    Canvas.Rectangle(x, y, x + 2, y + 2);
+  }
+}
