@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     Application->CreateForm(Form2);
     Form2->Verzoegerung = 40;
     Form2->Sequenz = TBildSequenz::Create<TFlussspirale>();
-    Form2->Canvas->Draw(0, 0, Form2->Sequenz->GetBild(0));
+    Form2->StartVideo();
     Application->Run();
   } catch (const ENoDisplay& error) {
     std::fprintf(stderr, "%s\n", error.what());

@@ -25,5 +25,10 @@ TBitmap* TBildSequenz::GetBild(int index) const {
 
 void TBildSequenz::SetBildanzahl(int n) {
   Form2->Bildanzahl = n;
-  Form2->Sequenz->Berechnen();
+  Baue(*Form2->Sequenz);
+}
+
+void TBildSequenz::Baue(TBildSequenz& Sequenz) {
+  TForm2::TBau bau(*Form2);
+  Sequenz.Berechnen();
 }

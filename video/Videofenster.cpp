@@ -13,13 +13,41 @@ TForm2::TForm2() {
   Font->Name = "MS Sans Serif";
   Font->Height = -11;
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+  OnResize = [this](TObject* Sender) { FormResize(Sender); };
+  OnClick = [this](TObject* Sender) { FormClick(Sender); };
+  OnDblClick = [this](TObject* Sender) { FormDblClick(Sender); };
+  OnKeyPress = [this](TObject* Sender, char32_t& Key) { FormKeyPress(Sender, Key); };
+  OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
 }
 
-TForm2::~TForm2() = default;
+// The thread reads the sequence: it ends before the sequence is released.
+TForm2::~TForm2() { StopVideo(); }
 
 void TForm2::FormCreate(TObject*) {
   Bildanzahl = 16;
   ClientHeight = 200;
   ClientWidth = 200;
   DoubleBuffered = true;
+}
+
+void TForm2::FormResize(TObject*) {
+  // A build in progress reads the new client size itself, after showing the window.
+  if (BautGerade()) return;
+  StopVideo();
+  if (Sequenz) {
+    TBau bau(*this);
+    Sequenz->Berechnen();
+  }
+  StartVideo();
+}
+
+void TForm2::FormClick(TObject*) { WindowState = wsNormal; }
+
+void TForm2::FormDblClick(TObject*) { WindowState = wsMaximized; }
+
+void TForm2::FormKeyPress(TObject*, char32_t&) { Close(); }
+
+void TForm2::FormCloseQuery(TObject*, bool& CanClose) {
+  StopVideo();
+  CanClose = true;
 }

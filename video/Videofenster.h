@@ -11,6 +11,7 @@
 
 #include "../platform/pure/Bitmap.h"
 #include "../platform/pure/Object.h"
+#include "../platform/pure/Thread.h"
 #include "../platform/qt/Form.h"
 
 class TBildSequenz : public TObject {
@@ -30,7 +31,7 @@ class TBildSequenz : public TObject {
   template <class TSequenz>
   static std::unique_ptr<TSequenz> Create() {
     auto sequenz = std::make_unique<TSequenz>(Bauschluessel{});
-    sequenz->Berechnen();
+    Baue(*sequenz);
     return sequenz;
   }
 
@@ -46,6 +47,9 @@ class TBildSequenz : public TObject {
   TBitmap* GetBild(int index) const;
   // Stores `n` as the frame count and rebuilds the window's current sequence.
   void SetBildanzahl(int n);
+
+ private:
+  static void Baue(TBildSequenz& Sequenz);
 };
 
 // "Variabler Wahrnehmungsraum": a two-armed spiral turning by π / N per frame.
@@ -76,17 +80,103 @@ class TFlussstarnoise : public TBildSequenz {
   void Berechnen() override;
 };
 
+// Plays the current sequence: whenever the frame that belongs to the local
+// time of day changes, it draws that frame onto the video window.
+class TVideoThread : public TThread {
+ public:
+  TVideoThread();
+  ~TVideoThread() override;
+
+  std::int32_t Bildanzahl = 0;
+  std::int32_t Verzoegerung = 0;
+
+  // (time of day in ms div delay) mod count, in the arithmetic of the description:
+  // t × 24 × 3600 × 1000 / delay in extended precision, truncated to 64 bits.
+  static std::int64_t Bildindex(double t, std::int32_t Verzoegerung, std::int32_t Bildanzahl);
+
+ protected:
+  void Execute() override;
+
+ private:
+  void WarteAufNaechstesBild(std::int64_t index, std::int64_t voriger);
+};
+
+class TForm2;
+
+// The delay per frame in ms: a single atomic 32-bit value, read whole by the
+// playback thread while the panel writes it. Writing it also wakes a
+// sleeping playback thread, so that the new delay takes effect at once.
+class TVerzoegerung {
+ public:
+  explicit TVerzoegerung(TForm2& Fenster) : fenster_(Fenster) {}
+  TVerzoegerung(const TVerzoegerung&) = delete;
+  TVerzoegerung& operator=(std::int32_t Wert);
+  operator std::int32_t() const { return wert_.load(); }
+
+ private:
+  TForm2& fenster_;
+  std::atomic<std::int32_t> wert_{0};
+};
+
 class TForm2 : public TForm {
  public:
   TForm2();
   ~TForm2() override;
 
+  std::unique_ptr<TVideoThread> VideoThread;
   std::int32_t Bildanzahl = 0;
-  // Written by the panel while the playback thread reads it.
-  std::atomic<std::int32_t> Verzoegerung{0};
+  TVerzoegerung Verzoegerung{*this};
   std::unique_ptr<TBildSequenz> Sequenz;
 
   void FormCreate(TObject* Sender);
+  void FormResize(TObject* Sender);
+  void FormClick(TObject* Sender);
+  void FormDblClick(TObject* Sender);
+  void FormKeyPress(TObject* Sender, char32_t& Key);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+
+  // Starts playback of the current sequence; does nothing without one, and
+  // nothing while playback is held (below).
+  void StartVideo();
+  // Stops playback and waits for the thread to end.
+  void StopVideo();
+
+  // Holds playback stopped for a scope: stops it on entry, and StartVideo
+  // starts nothing until the last hold ends. Saving holds playback so that a
+  // resize delivered by the save dialog's own event loop rebuilds but does
+  // not start a thread behind the saving code's back.
+  class TWiedergabepause {
+   public:
+    explicit TWiedergabepause(TForm2& Fenster);
+    TWiedergabepause(const TWiedergabepause&) = delete;
+    TWiedergabepause& operator=(const TWiedergabepause&) = delete;
+    ~TWiedergabepause();
+
+   private:
+    TForm2& fenster_;
+  };
+
+  // A build in progress, which holds playback too. Building shows the window,
+  // and the resize that showing may report arrives before the build reads the
+  // client size: FormResize ignores it, so it neither rebuilds the sequence
+  // that is about to be replaced nor starts anything.
+  class TBau {
+   public:
+    explicit TBau(TForm2& Fenster);
+    TBau(const TBau&) = delete;
+    TBau& operator=(const TBau&) = delete;
+    ~TBau();
+
+   private:
+    TWiedergabepause pause_;
+    TForm2& fenster_;
+  };
+
+  bool BautGerade() const { return baue_ > 0; }
+
+ private:
+  int pausen_ = 0;
+  int baue_ = 0;
 };
 
 extern TForm2* Form2;

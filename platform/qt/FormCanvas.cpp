@@ -16,6 +16,7 @@ void TFormCanvas::Draw(int X, int Y, const TBitmap* Graphic) {
     surface_ = Surface{X, Y, std::move(pixels)};
   }
   ++draws_;
+  if (draw_observer_) draw_observer_(Graphic);
   // One repaint in flight is enough: it shows whatever surface is current then.
   if (!repaint_pending_.exchange(true)) request_repaint_();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "../pure/PixelBuffer.h"
 
@@ -40,6 +41,10 @@ class TFormCanvas {
   void RepaintDelivered() { repaint_pending_ = false; }
   // Draws the platform has handed to the window so far.
   std::uint64_t DrawCount() const { return draws_.load(); }
+  // Measuring seam: called on the drawing thread after every draw that showed pixels.
+  void SetDrawObserver(std::function<void(const TBitmap*)> observer) {
+    draw_observer_ = std::move(observer);
+  }
 
  private:
   std::recursive_mutex mutex_;
@@ -47,6 +52,7 @@ class TFormCanvas {
   std::function<void()> request_repaint_;
   std::atomic<bool> repaint_pending_{false};
   std::atomic<std::uint64_t> draws_{0};
+  std::function<void(const TBitmap*)> draw_observer_;
 };
 
 // Holds a canvas's lock for a scope.

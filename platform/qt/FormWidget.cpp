@@ -1,46 +1,69 @@
 #include "FormWidget.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
 #include "Application.h"
 #include "Form.h"
 
 namespace platform {
 
-FormWidget::FormWidget(TForm& form) : QWidget(nullptr), form_(form) {
+FormWidget::FormWidget(TForm& form)
+    : QWidget(nullptr), form_(form), repaint_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  if (repaint_fd_ >= 0) {
+    repaint_notifier_ = std::make_unique<QSocketNotifier>(repaint_fd_, QSocketNotifier::Read);
+    connect(repaint_notifier_.get(), &QSocketNotifier::activated, this,
+            &FormWidget::RepaintRequested);
+  }
+}
+
+FormWidget::~FormWidget() {
+  repaint_notifier_.reset();
+  if (repaint_fd_ >= 0) ::close(repaint_fd_);
 }
 
 void FormWidget::PostRepaint() {
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        form_.Canvas->RepaintDelivered();
-        update();
-      },
-      Qt::QueuedConnection);
+  if (repaint_fd_ < 0) return;
+  const std::uint64_t one = 1;
+  // Only fails when the counter is full, and then a repaint is pending anyway.
+  [[maybe_unused]] const ssize_t written = ::write(repaint_fd_, &one, sizeof one);
+}
+
+void FormWidget::RepaintRequested() {
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t got = ::read(repaint_fd_, &count, sizeof count);
+  form_.Canvas->RepaintDelivered();
+  update();
 }
 
 void FormWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), QColor::fromRgb(ColorToPixel(form_.Color)));
   // The copy of the shared pointer keeps the pixels alive while they are painted.
   const TFormCanvas::Surface surface = form_.Canvas->TakeSurfaceForPaint();
-  if (!surface.pixels) return;
-  const QImage image(reinterpret_cast<const uchar*>(surface.pixels->Data()),
-                     surface.pixels->Width(), surface.pixels->Height(),
-                     static_cast<qsizetype>(surface.pixels->Width()) * 4, QImage::Format_RGB32);
-  const qreal ratio = devicePixelRatioF();
-  QImage on_device_pixels = image;
-  on_device_pixels.setDevicePixelRatio(ratio);
-  painter.drawImage(QPointF(surface.x / ratio, surface.y / ratio), on_device_pixels);
+  QRegion background(rect());
+  if (surface.pixels) {
+    const QImage frame(reinterpret_cast<const uchar*>(surface.pixels->Data()),
+                       surface.pixels->Width(), surface.pixels->Height(),
+                       static_cast<qsizetype>(surface.pixels->Width()) * 4, QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    QImage on_device_pixels = frame;
+    on_device_pixels.setDevicePixelRatio(ratio);
+    const QRectF target(QPointF(surface.x / ratio, surface.y / ratio),
+                        on_device_pixels.deviceIndependentSize());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(target.topLeft(), on_device_pixels);
+    background -= target.toAlignedRect();
+  }
+  const QColor colour = QColor::fromRgb(ColorToPixel(form_.Color));
+  for (const QRect& part : background) painter.fillRect(part, colour);
 }
 
 void FormWidget::resizeEvent(QResizeEvent*) {

@@ -1,7 +1,9 @@
 // The Qt widget behind a TForm. Only platform sources include this header.
 #pragma once
 
+#include <QSocketNotifier>
 #include <QWidget>
+#include <memory>
 
 class TForm;
 
@@ -13,7 +15,10 @@ class FormWidget : public QWidget {
  public:
   explicit FormWidget(TForm& form);
 
-  // Thread-safe: asks the GUI thread to repaint the client area.
+  ~FormWidget() override;
+
+  // Thread-safe: asks the GUI thread to repaint the client area. The request
+  // travels through an eventfd, so the drawing thread makes no Qt call at all.
   void PostRepaint();
 
  protected:
@@ -27,7 +32,11 @@ class FormWidget : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void RepaintRequested();
+
   TForm& form_;
+  int repaint_fd_;
+  std::unique_ptr<QSocketNotifier> repaint_notifier_;
   // A click is the release of a press that began in the window; the release
   // that ends a double click is not one.
   bool click_armed_ = false;

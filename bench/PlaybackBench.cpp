@@ -1,0 +1,187 @@
+// Plays a 16-frame 800 × 600 spiral for a few seconds per delay and prints
+// what playback costs and how punctual it is: CPU seconds of the whole
+// process per second of playback, and how late each frame change came after
+// its boundary (median, 99th percentile, maximum), beside a loop that polls
+// the clock without pause as a comparison. Also: how long StopVideo takes.
+#include <time.h>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "pure/Clock.h"
+#include "qt/Application.h"
+#include "video/Videofenster.h"
+
+namespace {
+
+constexpr int kSeconds = 3;
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+void RunEventLoopFor(std::chrono::milliseconds duration) {
+  QEventLoop loop;
+  QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+struct Draw {
+  std::int64_t tod_us;
+  const TBitmap* frame;
+};
+
+class Recorder {
+ public:
+  Recorder() {
+    draws_.reserve(100000);
+    Form2->Canvas->SetDrawObserver([this](const TBitmap* frame) {
+      const std::int64_t now = platform::CurrentTimeSource().MicrosecondsSinceMidnight();
+      std::lock_guard lock(mutex_);
+      draws_.push_back({now, frame});
+    });
+  }
+  ~Recorder() { Form2->Canvas->SetDrawObserver(nullptr); }
+  std::vector<Draw> Take() {
+    std::lock_guard lock(mutex_);
+    return std::move(draws_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Draw> draws_;
+};
+
+// When the frame drawn at `tod_us` became due: at the last multiple of the
+// delay, or a millisecond later where the rounded time of day lags there.
+std::int64_t DueUs(std::int64_t tod_us, int delay) {
+  const std::int64_t ms = tod_us / 1000;
+  const std::int64_t boundary = ms / delay * delay;
+  const auto index_at = [&](std::int64_t m) {
+    return TVideoThread::Bildindex(static_cast<double>(static_cast<long double>(m) / 86400000),
+                                   delay, 16);
+  };
+  const bool lags = boundary < ms && index_at(boundary) != index_at(ms);
+  return (lags ? boundary + 1 : boundary) * 1000;
+}
+
+struct Figures {
+  double cpu_per_second = 0;
+  double median_ms = 0, p99_ms = 0, max_ms = 0;
+  std::size_t changes = 0, skipped = 0;
+};
+
+Figures Evaluate(const std::vector<Draw>& draws, double cpu_per_second, int delay) {
+  std::map<const TBitmap*, int> index_of;
+  for (int i = 0; i < Form2->Bildanzahl; ++i) index_of[Form2->Sequenz->GetBild(i)] = i;
+  Figures f;
+  f.cpu_per_second = cpu_per_second;
+  std::vector<double> late_ms;
+  // The first draw of a run comes whenever playback starts, not at a boundary.
+  for (std::size_t k = 1; k < draws.size(); ++k) {
+    late_ms.push_back((draws[k].tod_us - DueUs(draws[k].tod_us, delay)) / 1000.0);
+    const int expected = (index_of[draws[k - 1].frame] + 1) % Form2->Bildanzahl;
+    if (index_of[draws[k].frame] != expected) ++f.skipped;
+  }
+  f.changes = late_ms.size();
+  if (late_ms.empty()) return f;
+  std::sort(late_ms.begin(), late_ms.end());
+  f.median_ms = late_ms[late_ms.size() / 2];
+  f.p99_ms = late_ms[std::min(late_ms.size() - 1, late_ms.size() * 99 / 100)];
+  f.max_ms = late_ms.back();
+  return f;
+}
+
+Figures PlayWithTheProgram(int delay) {
+  Form2->Verzoegerung = delay;
+  Recorder recorder;
+  const double cpu = CpuSeconds();
+  Form2->StartVideo();
+  RunEventLoopFor(std::chrono::seconds(kSeconds));
+  Form2->StopVideo();
+  return Evaluate(recorder.Take(), (CpuSeconds() - cpu) / kSeconds, delay);
+}
+
+// The loop as first described: poll the clock without pause.
+Figures PlaySpinning(int delay) {
+  Form2->Verzoegerung = delay;
+  Recorder recorder;
+  std::atomic<bool> stop{false};
+  const double cpu = CpuSeconds();
+  std::thread spinner([&] {
+    std::int64_t last = -1;
+    while (!stop) {
+      const std::int64_t index = TVideoThread::Bildindex(Time(), Form2->Verzoegerung, 16);
+      if (index != last)
+        Form2->Canvas->Draw(0, 0, Form2->Sequenz->GetBild(static_cast<int>(index)));
+      last = index;
+    }
+  });
+  RunEventLoopFor(std::chrono::seconds(kSeconds));
+  stop = true;
+  spinner.join();
+  return Evaluate(recorder.Take(), (CpuSeconds() - cpu) / kSeconds, delay);
+}
+
+void Print(const char* loop, int delay, const Figures& f) {
+  std::printf(
+      "%-9s delay %3d ms  cpu %.4f s/s  changes %5zu  skipped %3zu  late median %.3f ms  p99 %.3f "
+      "ms  max %.3f ms\n",
+      loop, delay, f.cpu_per_second, f.changes, f.skipped, f.median_ms, f.p99_ms, f.max_ms);
+}
+
+void MeasureStopVideo() {
+  std::vector<double> us;
+  for (const int delay : {1, 40, 300}) {
+    Form2->Verzoegerung = delay;
+    for (int k = 0; k < 30; ++k) {
+      Form2->StartVideo();
+      RunEventLoopFor(std::chrono::milliseconds(3 + k % 7));
+      const auto start = std::chrono::steady_clock::now();
+      Form2->StopVideo();
+      us.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+              .count());
+    }
+  }
+  std::sort(us.begin(), us.end());
+  std::printf(
+      "StopVideo over %zu stops at delays 1, 40, 300 ms: median %.3f ms  p99 %.3f ms  max %.3f "
+      "ms\n",
+      us.size(), us[us.size() / 2] / 1000, us[us.size() * 99 / 100] / 1000, us.back() / 1000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
+  TApplication application(argc, argv);
+  Application->Initialize();
+  Application->CreateForm(Form2);
+  Form2->ClientWidth = 800;
+  Form2->ClientHeight = 600;
+  Form2->Sequenz = TBildSequenz::Create<TFlussspirale>();
+  std::printf("16 frames of %d × %d, %d s per run\n", Form2->Sequenz->Breite, Form2->Sequenz->Hoehe,
+              kSeconds);
+  // ONDRAVA_HIDDEN=1 measures the playback loop without the window's painting.
+  if (std::getenv("ONDRAVA_HIDDEN")) Form2->Visible = false;
+  for (const int delay : {40, 2, 1}) {
+    Print("sleeping", delay, PlayWithTheProgram(delay));
+    Print("spinning", delay, PlaySpinning(delay));
+  }
+  MeasureStopVideo();
+  return 0;
+}

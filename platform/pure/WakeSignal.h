@@ -1,0 +1,37 @@
+// Lets one thread sleep until a deadline unless another thread has something
+// new for it: Notify ends every sleep that began before it.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace platform {
+
+class WakeSignal {
+ public:
+  std::uint64_t Generation() const {
+    std::lock_guard lock(mutex_);
+    return generation_;
+  }
+  void Notify() {
+    {
+      std::lock_guard lock(mutex_);
+      ++generation_;
+    }
+    changed_.notify_all();
+  }
+  // Returns at the deadline, or earlier once the generation differs from `seen`.
+  void WaitFor(std::chrono::microseconds duration, std::uint64_t seen) const {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, duration, [&] { return generation_ != seen; });
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// Starting and stopping playback, and the scopes that hold it stopped.
+#include "Videofenster.h"
+
+TVerzoegerung& TVerzoegerung::operator=(std::int32_t Wert) {
+  wert_ = Wert;
+  if (fenster_.VideoThread) fenster_.VideoThread->WakeUp();
+  return *this;
+}
+
+void TForm2::StartVideo() {
+  if (!Sequenz || pausen_ > 0) return;
+  // Replacing a thread that still runs keeps "at most one" true whatever the caller did.
+  StopVideo();
+  VideoThread = std::make_unique<TVideoThread>();
+  VideoThread->Bildanzahl = Bildanzahl;
+  VideoThread->Verzoegerung = Verzoegerung;
+  VideoThread->Priority = tpHigher;
+  VideoThread->Resume();
+}
+
+void TForm2::StopVideo() {
+  if (!VideoThread) return;
+  VideoThread->Terminate();
+  VideoThread->WaitFor();
+  VideoThread.reset();
+}
+
+TForm2::TWiedergabepause::TWiedergabepause(TForm2& Fenster) : fenster_(Fenster) {
+  fenster_.StopVideo();
+  ++fenster_.pausen_;
+}
+
+TForm2::TWiedergabepause::~TWiedergabepause() { --fenster_.pausen_; }
+
+TForm2::TBau::TBau(TForm2& Fenster) : pause_(Fenster), fenster_(Fenster) { ++fenster_.baue_; }
+
+TForm2::TBau::~TBau() { --fenster_.baue_; }
