@@ -13,6 +13,7 @@
 #include "../platform/pure/Object.h"
 #include "../platform/pure/Thread.h"
 #include "../platform/qt/Form.h"
+#include "../platform/qt/SaveDialog.h"
 
 class TBildSequenz : public TObject {
  protected:
@@ -47,6 +48,10 @@ class TBildSequenz : public TObject {
   TBitmap* GetBild(int index) const;
   // Stores `n` as the frame count and rebuilds the window's current sequence.
   void SetBildanzahl(int n);
+  // Asks for a name and writes every frame as a numbered BMP file:
+  // "name01.bmp", "name02.bmp", … A file that cannot be written ends the
+  // saving there with an EFileError; the files before it stay.
+  void Speichern();
 
  private:
   static void Baue(TBildSequenz& Sequenz);
@@ -127,6 +132,7 @@ class TForm2 : public TForm {
   std::int32_t Bildanzahl = 0;
   TVerzoegerung Verzoegerung{*this};
   std::unique_ptr<TBildSequenz> Sequenz;
+  const std::unique_ptr<TSaveDialog> SaveDialog1 = std::make_unique<TSaveDialog>();
 
   void FormCreate(TObject* Sender);
   void FormResize(TObject* Sender);

@@ -1,11 +1,13 @@
 #include "BmpFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -54,17 +56,25 @@ std::vector<std::uint8_t> Header(const PixelBuffer& pixels) {
   return header;
 }
 
-// An open file that is closed on every path; errors name the file.
-class OutputFile {
+// A new file that replaces the one of its name only once it is complete: it
+// is written under a temporary name in the same folder and renamed at the
+// end. On any failure the temporary file is removed, so a failed save
+// leaves neither a truncated file nor a destroyed earlier one.
+class ReplacingFile {
  public:
-  explicit OutputFile(const std::string& name)
-      : name_(name), fd_(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
+  explicit ReplacingFile(const std::string& name)
+      : name_(name), temporary_(name + ".XXXXXX"), fd_(::mkostemp(temporary_.data(), O_CLOEXEC)) {
     if (fd_ < 0) Fail("kann nicht erstellt werden");
+    // mkostemp creates the file for its owner only; a saved frame is an ordinary file.
+    const mode_t umask_bits = ::umask(0);
+    ::umask(umask_bits);
+    ::fchmod(fd_, 0666 & ~umask_bits);
   }
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile() {
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  ~ReplacingFile() {
     if (fd_ >= 0) ::close(fd_);
+    if (!committed_ && fd_ != kNeverOpened) ::unlink(temporary_.c_str());
   }
 
   void Write(const std::uint8_t* data, std::size_t size) {
@@ -80,51 +90,59 @@ class OutputFile {
     }
   }
 
-  void Close() {
+  void Commit() {
     const int fd = fd_;
-    fd_ = -1;
+    fd_ = kClosed;
     if (::close(fd) != 0) Fail("kann nicht geschrieben werden");
+    if (::rename(temporary_.c_str(), name_.c_str()) != 0) Fail("kann nicht erstellt werden");
+    committed_ = true;
   }
 
  private:
+  static constexpr int kNeverOpened = -1;
+  static constexpr int kClosed = -2;
+
   [[noreturn]] void Fail(const char* what) const {
     throw EFileError("Die Datei " + name_ + " " + what + ": " + std::strerror(errno));
   }
 
   std::string name_;
+  std::string temporary_;
   int fd_;
+  bool committed_ = false;
 };
 
 // Rows go out bottom-up through a buffer that stays in the cache; the
 // padding byte of every pixel becomes 0 on the way. Pixels are stored
 // little-endian, so 0x00RRGGBB leaves as the bytes B, G, R, 0.
-void WriteRows(OutputFile& file, const PixelBuffer& pixels) {
-  constexpr std::size_t kChunkPixels = 64 * 1024;
+void WriteRows(ReplacingFile& file, const PixelBuffer& pixels) {
+  constexpr std::size_t kChunkPixels = 256 * 1024;
   const auto width = static_cast<std::size_t>(pixels.Width());
-  std::vector<std::uint32_t> chunk;
-  chunk.reserve(std::max(kChunkPixels, width));
-  const auto flush = [&] {
-    file.Write(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size() * 4);
-    chunk.clear();
-  };
-  for (int y = pixels.Height() - 1; y >= 0; --y) {
-    if (chunk.size() + width > chunk.capacity()) flush();
-    const Pixel* row = pixels.Row(y);
-    for (std::size_t x = 0; x < width; ++x) chunk.push_back(row[x] & 0x00FFFFFFu);
+  const std::size_t rows_per_chunk = std::max<std::size_t>(1, kChunkPixels / width);
+  std::vector<std::uint32_t> chunk(rows_per_chunk * width);
+  int y = pixels.Height() - 1;
+  while (y >= 0) {
+    std::uint32_t* out = chunk.data();
+    for (std::size_t r = 0; r < rows_per_chunk && y >= 0; ++r, --y) {
+      const Pixel* row = pixels.Row(y);
+      for (std::size_t x = 0; x < width; ++x) out[x] = row[x] & 0x00FFFFFFu;
+      out += width;
+    }
+    file.Write(reinterpret_cast<const std::uint8_t*>(chunk.data()),
+               static_cast<std::size_t>(out - chunk.data()) * 4);
   }
-  flush();
 }
 
 }  // namespace
 
 void WriteBmpFile(const std::string& file_name, const PixelBuffer* pixels) {
-  OutputFile file(file_name);
+  ReplacingFile file(file_name);
   if (pixels && pixels->Width() > 0 && pixels->Height() > 0) {
     const std::vector<std::uint8_t> header = Header(*pixels);
     file.Write(header.data(), header.size());
     WriteRows(file, *pixels);
   }
-  file.Close();
+  file.Commit();
 }
 
 }  // namespace platform

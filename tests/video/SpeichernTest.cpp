@@ -1,0 +1,166 @@
+// Saving a sequence as numbered BMP files: the names, cancelling, replacing,
+// read-back through Qt's reader, and a file that cannot be written midway.
+#include <gtest/gtest.h>
+#include <QImage>
+
+#include <filesystem>
+
+#include "../support/Files.h"
+#include "../support/Pixels.h"
+#include "../support/VideoFixture.h"
+#include "qt/Events.h"
+#include "qt/SaveDialog.h"
+#include "video/Videofenster.h"
+
+using testing_support::MessageLog;
+using testing_support::TempFolder;
+
+namespace {
+
+std::vector<std::string> Numbered(const std::string& stem, int count) {
+  std::vector<std::string> names;
+  for (int k = 1; k <= count; ++k)
+    names.push_back(stem + (k < 10 ? "0" : "") + std::to_string(k) + ".bmp");
+  return names;
+}
+
+}  // namespace
+
+class Speichern : public testing_support::VideoFixture {
+ protected:
+  void TearDown() override {
+    platform::SetSaveDialogAnswer(nullptr);
+    VideoFixture::TearDown();
+  }
+  // The user confirms `name` in the dialog; the dialog saw `asked`.
+  void UserChooses(std::optional<std::string> name) {
+    platform::SetSaveDialogAnswer([this, name](const platform::SaveDialogRequest& request) {
+      asked_ = request;
+      return name;
+    });
+  }
+  void Build(int count) {
+    Form2->Bildanzahl = count;
+    Form2->Sequenz = TBildSequenz::Create<TFlussspirale>();
+  }
+  platform::SaveDialogRequest asked_;
+  TempFolder folder_;
+};
+
+TEST_F(Speichern, NamesFollowTheChosenStem) {
+  struct Case {
+    std::string typed;
+    int frames;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"x", 16, Numbered("x", 16)},
+      {"x.bmp", 16, Numbered("x", 16)},
+      {"x.BMP", 16, Numbered("x.BMP", 16)},
+      {"x", 4, Numbered("x", 4)},
+      {"x", 40, Numbered("x", 40)},
+      {"Bilder über Spirale", 4, Numbered("Bilder über Spirale", 4)},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    Build(c.frames);
+    UserChooses(folder / c.typed);
+    Form2->Sequenz->Speichern();
+    EXPECT_EQ(folder.Names(), c.expected) << "typed " << c.typed;
+    for (const std::string& name : folder.Names()) {
+      EXPECT_EQ(std::filesystem::file_size(folder / name), 160054u) << name;
+    }
+  }
+  EXPECT_EQ(asked_.qt_filter, "Bitmap (*.bmp)");
+  EXPECT_TRUE(MessageLog().empty());
+}
+
+TEST_F(Speichern, TheDialogOpensWithThePreviousName) {
+  Build(4);
+  UserChooses(folder_ / "first");
+  Form2->Sequenz->Speichern();
+  EXPECT_EQ(asked_.initial_name, "");
+  Form2->Sequenz->Speichern();
+  EXPECT_EQ(asked_.initial_name, folder_ / "first");
+}
+
+TEST_F(Speichern, CancellingSaysSoAndWritesNothing) {
+  Build(4);
+  UserChooses(std::nullopt);
+  Form2->Sequenz->Speichern();
+  EXPECT_TRUE(folder_.Names().empty());
+  ASSERT_EQ(MessageLog().size(), 1u);
+  EXPECT_EQ(MessageLog()[0].text, "Speichern nicht erfolgreich");
+  EXPECT_EQ(MessageLog()[0].caption, "video_tests") << "the executable's name";
+}
+
+TEST_F(Speichern, SavingTwiceReplacesTheFilesAndChangesNoFrame) {
+  Build(4);
+  std::vector<std::vector<std::string>> before;
+  for (const auto& bild : Form2->Sequenz->Bilder) before.push_back(testing_support::Picture(*bild));
+  UserChooses(folder_ / "x");
+  Form2->Sequenz->Speichern();
+  std::filesystem::resize_file(folder_ / "x02.bmp", 10);
+  Form2->Sequenz->Speichern();
+  EXPECT_EQ(folder_.Names(), Numbered("x", 4));
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "x02.bmp"), 160054u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(testing_support::Picture(*Form2->Sequenz->GetBild(i)), before[i]) << i;
+  }
+}
+
+TEST_F(Speichern, QtReadsBackEveryFrameUnchanged) {
+  Form2->ClientWidth = 31;
+  Form2->ClientHeight = 17;
+  Build(4);
+  UserChooses(folder_ / "f");
+  Form2->Sequenz->Speichern();
+  for (int i = 0; i < 4; ++i) {
+    const QImage image(QString::fromStdString(Numbered(folder_ / "f", 4)[i]));
+    ASSERT_EQ(image.size(), QSize(31, 17));
+    const TBitmap& frame = *Form2->Sequenz->GetBild(i);
+    for (int y = 0; y < 17; ++y) {
+      for (int x = 0; x < 31; ++x) {
+        ASSERT_EQ(image.pixel(x, y) & 0xFFFFFFu, frame.PixelAt(x, y) & 0xFFFFFFu) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(Speichern, AFileThatCannotBeWrittenEndsSavingThereAndIsReported) {
+  Build(4);
+  std::filesystem::create_directory(folder_ / "x03.bmp");  // in the way of the third frame
+  UserChooses(folder_ / "x");
+  platform::Dispatch([] { Form2->Sequenz->Speichern(); });
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"x01.bmp", "x02.bmp", "x03.bmp"}));
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "x02.bmp"), 160054u);
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "x03.bmp"));
+  ASSERT_EQ(MessageLog().size(), 1u);
+  EXPECT_EQ(MessageLog()[0].kind, TMessageKind::Error);
+  EXPECT_NE(MessageLog()[0].text.find(folder_ / "x03.bmp"), std::string::npos)
+      << MessageLog()[0].text;
+}
+
+TEST_F(Speichern, AFullDiskKeepsTheFilesBeforeCompleteAndWritesNoneAfter) {
+  if (!folder_.MountSmallFileSystem(400 * 1024))
+    GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  Build(4);
+  UserChooses(folder_ / "x");
+  platform::Dispatch([] { Form2->Sequenz->Speichern(); });
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"x01.bmp", "x02.bmp"}));
+  for (const std::string& name : folder_.Names())
+    EXPECT_EQ(std::filesystem::file_size(folder_ / name), 160054u);
+  ASSERT_EQ(MessageLog().size(), 1u);
+  EXPECT_NE(MessageLog()[0].text.find("x03.bmp"), std::string::npos);
+}
+
+TEST_F(Speichern, EmptySlotsOfAFailedBuildAreSkipped) {
+  Build(4);
+  testing_support::FailAllocationsAfter(2);
+  EXPECT_ANY_THROW(Form2->Sequenz->Berechnen());
+  platform::SetAllocationGate(nullptr);
+  UserChooses(folder_ / "x");
+  Form2->Sequenz->Speichern();
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"x01.bmp", "x02.bmp"}));
+  EXPECT_TRUE(MessageLog().empty());
+}
