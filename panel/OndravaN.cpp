@@ -1,18 +1,14 @@
-// The program's entry: until the control panel exists it shows the video
-// window with the spiral.
+// The program's entry.
 #include <cstdio>
 
 #include "../platform/qt/Application.h"
-#include "../video/Videofenster.h"
+#include "Start.h"
 
 int main(int argc, char* argv[]) {
   TApplication application(argc, argv);
   try {
     Application->Initialize();
-    Application->CreateForm(Form2);
-    Form2->Verzoegerung = 40;
-    Form2->Sequenz = TBildSequenz::Create<TFlussspirale>();
-    Form2->StartVideo();
+    ProgrammStarten();
     Application->Run();
   } catch (const ENoDisplay& error) {
     std::fprintf(stderr, "%s\n", error.what());

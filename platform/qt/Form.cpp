@@ -3,6 +3,11 @@
 #include <QGuiApplication>
 #include <QtMath>
 
+#include <algorithm>
+
+#include "ControlParts.h"
+#include "Controls.h"
+#include "Fonts.h"
 #include "FormWidget.h"
 
 namespace {
@@ -33,6 +38,7 @@ void TForm::DoCreate() {
 }
 
 void TForm::Show() {
+  widget_->setFont(platform::MappedFont(*Font));
   widget_->show();
   // The offscreen platform used by the tests has no stacking order.
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget_->raise();
@@ -48,12 +54,14 @@ int TForm::GetClientWidth() const {
   return qRound(widget_->width() * widget_->devicePixelRatioF());
 }
 void TForm::SetClientWidth(int value) {
+  outer_width_ = 0;
   widget_->resize(ToLogical(value, widget_->devicePixelRatioF()), widget_->height());
 }
 int TForm::GetClientHeight() const {
   return qRound(widget_->height() * widget_->devicePixelRatioF());
 }
 void TForm::SetClientHeight(int value) {
+  outer_height_ = 0;
   widget_->resize(widget_->width(), ToLogical(value, widget_->devicePixelRatioF()));
 }
 
@@ -64,11 +72,13 @@ void TForm::SetTop(int value) { widget_->move(widget_->frameGeometry().x(), valu
 
 int TForm::GetWidth() const { return widget_->frameGeometry().width(); }
 void TForm::SetWidth(int value) {
+  outer_width_ = value;
   const int frame = widget_->frameGeometry().width() - widget_->width();
   widget_->resize(value - frame, widget_->height());
 }
 int TForm::GetHeight() const { return widget_->frameGeometry().height(); }
 void TForm::SetHeight(int value) {
+  outer_height_ = value;
   const int frame = widget_->frameGeometry().height() - widget_->height();
   widget_->resize(widget_->width(), value - frame);
 }
@@ -108,4 +118,32 @@ void TForm::SetBorderIcons(TBorderIcons value) {
   const bool visible = widget_->isVisible();
   widget_->setWindowFlags(FlagsFor(value));
   if (visible) widget_->show();
+}
+
+void TForm::RemoveControl(TControl& control) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), &control), controls_.end());
+}
+
+void TForm::UpdateTabOrder() {
+  std::vector<TControl*> ordered;
+  for (TControl* control : controls_) {
+    if (control->TabOrder >= 0) ordered.push_back(control);
+  }
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
+  for (std::size_t i = 1; i < ordered.size(); ++i) {
+    QWidget::setTabOrder(ordered[i - 1]->Parts().widget.get(), ordered[i]->Parts().widget.get());
+  }
+}
+
+void TForm::KeepOuterSize() {
+  const QRect frame = widget_->frameGeometry();
+  const int width = outer_width_ > 0 ? outer_width_ - (frame.width() - widget_->width())
+                                     : widget_->width();
+  const int height = outer_height_ > 0 ? outer_height_ - (frame.height() - widget_->height())
+                                       : widget_->height();
+  outer_width_ = outer_height_ = 0;
+  if (width == widget_->width() && height == widget_->height()) return;
+  widget_->resize(width, height);
+  for (TControl* control : controls_) control->ParentResized();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../pure/Color.h"
 #include "../pure/Object.h"
@@ -37,6 +38,8 @@ class TFont {
   std::string Name = "MS Sans Serif";
   int Height = -11;  // negative: character height in pixels
 };
+
+class TControl;
 
 namespace platform {
 class FormWidget;
@@ -102,10 +105,19 @@ class TForm : public TObject {
   // The platform's side: creation, and the widget behind the window.
   void DoCreate();
   platform::FormWidget& Widget() const { return *widget_; }
+  void AddControl(TControl& control) { controls_.push_back(&control); }
+  void RemoveControl(TControl& control);
+  // Chains the controls for the Tab key in the order of their TabOrder.
+  void UpdateTabOrder();
+  // Once shown, a window gets its frame: the outer size set before stays the outer size.
+  void KeepOuterSize();
 
  private:
   const std::unique_ptr<platform::FormWidget> widget_;
   TColor color_ = clBtnFace;
   bool double_buffered_ = false;
   TBorderIcons border_icons_ = TBorderIcons() << biSystemMenu << biMinimize << biMaximize;
+  std::vector<TControl*> controls_;
+  int outer_width_ = 0;  // 0: the client size was set last
+  int outer_height_ = 0;
 };

@@ -105,6 +105,8 @@ void FormWidget::closeEvent(QCloseEvent* event) {
   if (Application && Application->MainForm() == &form_) Application->Terminate();
 }
 
+void FormWidget::showEvent(QShowEvent*) { form_.KeepOuterSize(); }
+
 void FormWidget::hideEvent(QHideEvent* event) {
   // A window shown again starts with its background, not with a stale frame.
   if (!event->spontaneous()) form_.Canvas->Clear();

@@ -1,0 +1,145 @@
+#include "Controls.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <algorithm>
+
+#include "ControlParts.h"
+#include "Fonts.h"
+#include "Form.h"
+#include "FormWidget.h"
+
+namespace platform {
+
+void ReportingSlider::keyReleaseEvent(QKeyEvent* event) {
+  QSlider::keyReleaseEvent(event);
+  if (!event->isAutoRepeat() && on_release) on_release();
+}
+
+void ReportingSlider::mouseReleaseEvent(QMouseEvent* event) {
+  QSlider::mouseReleaseEvent(event);
+  if (on_release) on_release();
+}
+
+}  // namespace platform
+
+namespace {
+
+template <class TWidget>
+std::unique_ptr<platform::ControlParts> Make(TForm& parent, int caption_margin = 0) {
+  auto parts = std::make_unique<platform::ControlParts>(std::make_unique<TWidget>());
+  parts->widget->setParent(&parent.Widget());
+  parts->widget->setFont(platform::MappedFont(*parent.Font));
+  parts->caption_margin = caption_margin;
+  parts->widget->show();
+  return parts;
+}
+
+template <class TWidget>
+TWidget& As(const TControl& control) {
+  return static_cast<TWidget&>(*control.Parts().widget);
+}
+
+platform::ReportingSlider& Slider(const TTrackBar& bar) {
+  return As<platform::ReportingSlider>(bar);
+}
+
+}  // namespace
+
+TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
+    : parent_(Parent), parts_(std::move(parts)) {
+  parent_.AddControl(*this);
+}
+
+TControl::~TControl() { parent_.RemoveControl(*this); }
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  parts_->widget->setGeometry(ALeft, ATop, AWidth, AHeight);
+  parts_->bounds_width = AWidth;
+  FitCaption();
+}
+
+int TControl::GetLeft() const { return parts_->widget->x(); }
+int TControl::GetTop() const { return parts_->widget->y(); }
+int TControl::GetWidth() const { return parts_->widget->width(); }
+int TControl::GetHeight() const { return parts_->widget->height(); }
+
+void TControl::SetTabOrder(int value) {
+  tab_order_ = value;
+  parent_.UpdateTabOrder();
+}
+
+void TControl::FitCaption() {
+  QWidget& widget = *parts_->widget;
+  QString text;
+  if (auto* label = qobject_cast<QLabel*>(&widget)) text = label->text();
+  if (auto* button = qobject_cast<QPushButton*>(&widget)) text = button->text();
+  if (text.isEmpty()) return;
+  widget.setFont(platform::FittedFont(platform::MappedFont(*parent_.Font), text,
+                                      widget.width() - parts_->caption_margin));
+}
+
+TLabel::TLabel(TForm& Parent) : TControl(Parent, Make<QLabel>(Parent)) {}
+
+std::string TLabel::GetCaption() const { return As<QLabel>(*this).text().toStdString(); }
+
+// Labels size themselves to their caption, as far as the form's client area reaches.
+void TLabel::SetCaption(std::string value) {
+  QLabel& label = As<QLabel>(*this);
+  label.setText(QString::fromStdString(value));
+  const int natural =
+      QFontMetrics(platform::MappedFont(*parent_.Font)).horizontalAdvance(label.text());
+  const int room = std::max(label.parentWidget()->width() - label.x() - 2, Parts().bounds_width);
+  label.resize(std::min(natural + 1, room), label.height());
+  FitCaption();
+}
+
+// Qt's push buttons keep about six pixels on either side of the caption.
+TButton::TButton(TForm& Parent) : TControl(Parent, Make<QPushButton>(Parent, 14)) {
+  auto& button = As<QPushButton>(*this);
+  button.setAutoDefault(false);
+  QObject::connect(&button, &QPushButton::clicked, [this] {
+    if (OnClick) platform::Dispatch([this] { OnClick(this); });
+  });
+}
+
+std::string TButton::GetCaption() const { return As<QPushButton>(*this).text().toStdString(); }
+void TButton::SetCaption(std::string value) {
+  As<QPushButton>(*this).setText(QString::fromStdString(value));
+  FitCaption();
+}
+
+TTrackBar::TTrackBar(TForm& Parent) : TControl(Parent, Make<platform::ReportingSlider>(Parent)) {
+  platform::ReportingSlider& slider = Slider(*this);
+  slider.setOrientation(Qt::Horizontal);
+  slider.setTickPosition(QSlider::TicksBelow);
+  slider.setRange(0, 10);
+  slider.setTickInterval(1);
+  slider.setFocusPolicy(Qt::StrongFocus);
+  QObject::connect(&slider, &QSlider::valueChanged, [this] { Report(); });
+  slider.on_release = [this] { Report(); };
+}
+
+void TTrackBar::Report() {
+  if (OnChange) platform::Dispatch([this] { OnChange(this); });
+}
+
+int TTrackBar::GetMin() const { return Slider(*this).minimum(); }
+void TTrackBar::SetMin(int value) { Slider(*this).setMinimum(value); }
+int TTrackBar::GetMax() const { return Slider(*this).maximum(); }
+void TTrackBar::SetMax(int value) { Slider(*this).setMaximum(value); }
+int TTrackBar::GetPosition() const { return Slider(*this).value(); }
+void TTrackBar::SetPosition(int value) { Slider(*this).setValue(value); }
+int TTrackBar::GetFrequency() const { return Slider(*this).tickInterval(); }
+void TTrackBar::SetFrequency(int value) { Slider(*this).setTickInterval(value); }
+int TTrackBar::GetLineSize() const { return Slider(*this).singleStep(); }
+void TTrackBar::SetLineSize(int value) { Slider(*this).setSingleStep(value); }
+int TTrackBar::GetPageSize() const { return Slider(*this).pageStep(); }
+void TTrackBar::SetPageSize(int value) { Slider(*this).setPageStep(value); }
+
+void TTrackBar::SetTickMarks(TTickMark value) {
+  tick_marks_ = value;
+  const QSlider::TickPosition positions[] = {QSlider::TicksBelow, QSlider::TicksAbove,
+                                             QSlider::TicksBothSides};
+  Slider(*this).setTickPosition(positions[value]);
+}

@@ -1,0 +1,121 @@
+// Controls on a form: labels, push buttons and sliders, placed by their
+// bounds in the form's client pixels. Captions are kept fully visible: where
+// the mapped font is wider than the control, the caption is condensed to fit.
+// Handlers run inside the error report boundary.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "../pure/Object.h"
+#include "../pure/Property.h"
+#include "Events.h"
+
+class TForm;
+
+namespace platform {
+struct ControlParts;
+}
+
+class TControl : public TObject {
+ public:
+  ~TControl() override;
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+
+ private:
+  int GetLeft() const;
+  int GetTop() const;
+  int GetWidth() const;
+  int GetHeight() const;
+  int GetTabOrder() const { return tab_order_; }
+  void SetTabOrder(int value);
+
+ public:
+  TReadOnlyProperty<int, TControl, &TControl::GetLeft> Left{this};
+  TReadOnlyProperty<int, TControl, &TControl::GetTop> Top{this};
+  TReadOnlyProperty<int, TControl, &TControl::GetWidth> Width{this};
+  TReadOnlyProperty<int, TControl, &TControl::GetHeight> Height{this};
+  TProperty<int, TControl, &TControl::GetTabOrder, &TControl::SetTabOrder> TabOrder{this};
+
+  // The platform's side: the widgets, and a word that the form's client area changed.
+  platform::ControlParts& Parts() const { return *parts_; }
+  virtual void ParentResized() {}
+
+ protected:
+  TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts);
+  void FitCaption();
+
+  TForm& parent_;
+
+ private:
+  std::unique_ptr<platform::ControlParts> parts_;
+  int tab_order_ = -1;
+};
+
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TForm& Parent);
+  void ParentResized() override { SetCaption(GetCaption()); }
+
+ private:
+  std::string GetCaption() const;
+  void SetCaption(std::string value);
+
+ public:
+  TProperty<std::string, TLabel, &TLabel::GetCaption, &TLabel::SetCaption> Caption{this};
+};
+
+class TButton : public TControl {
+ public:
+  explicit TButton(TForm& Parent);
+
+ private:
+  std::string GetCaption() const;
+  void SetCaption(std::string value);
+
+ public:
+  TProperty<std::string, TButton, &TButton::GetCaption, &TButton::SetCaption> Caption{this};
+  TNotifyEvent OnClick;
+};
+
+enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
+
+// A horizontal slider. It reports every step the user makes (dragging, keys,
+// clicks beside the thumb) and once more when the key or mouse button is
+// released; a position set by the program is reported only when it changes.
+class TTrackBar : public TControl {
+ public:
+  explicit TTrackBar(TForm& Parent);
+
+ private:
+  int GetMin() const;
+  void SetMin(int value);
+  int GetMax() const;
+  void SetMax(int value);
+  int GetPosition() const;
+  void SetPosition(int value);
+  int GetFrequency() const;
+  void SetFrequency(int value);
+  int GetLineSize() const;
+  void SetLineSize(int value);
+  int GetPageSize() const;
+  void SetPageSize(int value);
+  TTickMark GetTickMarks() const { return tick_marks_; }
+  void SetTickMarks(TTickMark value);
+
+ public:
+  TProperty<int, TTrackBar, &TTrackBar::GetMin, &TTrackBar::SetMin> Min{this};
+  TProperty<int, TTrackBar, &TTrackBar::GetMax, &TTrackBar::SetMax> Max{this};
+  TProperty<int, TTrackBar, &TTrackBar::GetPosition, &TTrackBar::SetPosition> Position{this};
+  TProperty<int, TTrackBar, &TTrackBar::GetFrequency, &TTrackBar::SetFrequency> Frequency{this};
+  TProperty<int, TTrackBar, &TTrackBar::GetLineSize, &TTrackBar::SetLineSize> LineSize{this};
+  TProperty<int, TTrackBar, &TTrackBar::GetPageSize, &TTrackBar::SetPageSize> PageSize{this};
+  TProperty<TTickMark, TTrackBar, &TTrackBar::GetTickMarks, &TTrackBar::SetTickMarks> TickMarks{
+      this};
+  TNotifyEvent OnChange;
+
+ private:
+  void Report();
+  TTickMark tick_marks_ = tmBottomRight;
+};

@@ -1,0 +1,27 @@
+#include "Fonts.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+#include "Form.h"
+
+namespace platform {
+
+QFont MappedFont(const TFont& font) {
+  QFont mapped = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  // A negative height is the character height in pixels, a positive one the cell height.
+  const int pixels = font.Height < 0 ? -font.Height : font.Height * 4 / 5;
+  if (pixels > 0) mapped.setPixelSize(pixels);
+  return mapped;
+}
+
+QFont FittedFont(const QFont& font, const QString& text, int width) {
+  QFont fitted = font;
+  for (int stretch = 100; stretch >= 60; stretch -= 2) {
+    fitted.setStretch(stretch);
+    if (QFontMetrics(fitted).horizontalAdvance(text) <= width) break;
+  }
+  return fitted;
+}
+
+}  // namespace platform

@@ -1,0 +1,241 @@
+// The control panel on the offscreen platform: its layout, start-up state,
+// every handler, the overlap rule, and the window state's invariant after
+// any sequence of button presses.
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QFontMetrics>
+
+#include "../support/FakeTime.h"
+#include "../support/Files.h"
+#include "../support/MessageLog.h"
+#include "panel/OndravaNpas.h"
+#include "panel/Start.h"
+#include "qt/ControlParts.h"
+#include "qt/SaveDialog.h"
+#include "video/Videofenster.h"
+
+using testing_support::MessageLog;
+
+namespace {
+
+void Click(TButton& button) { static_cast<QAbstractButton&>(*button.Parts().widget).click(); }
+
+void ExpectInvariant() {
+  EXPECT_LE(TThread::Running(), 1);
+  EXPECT_EQ(Form2->Bildanzahl, Form1->TrackBar2->Position);
+  if (Form2->VideoThread) {
+    ASSERT_NE(Form2->Sequenz, nullptr);
+    EXPECT_EQ(Form2->VideoThread->Bildanzahl, Form2->Bildanzahl);
+  }
+  if (Form2->Sequenz) {
+    EXPECT_EQ(Form2->Sequenz->Bilder.size(), static_cast<std::size_t>(Form2->Bildanzahl));
+    EXPECT_EQ(Form2->Sequenz->Breite, Form2->ClientWidth);
+    EXPECT_EQ(Form2->Sequenz->Hoehe, Form2->ClientHeight);
+  }
+}
+
+}  // namespace
+
+class Panel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MessageLog().clear();
+    panel_ = std::make_unique<TForm1>();
+    Form1 = panel_.get();
+    video_ = std::make_unique<TForm2>();
+    Form2 = video_.get();
+    video_->DoCreate();
+    StartzustandHerstellen();
+    Form1->Show();
+  }
+  void TearDown() override {
+    platform::SetSaveDialogAnswer(nullptr);
+    Form2->StopVideo();
+    video_.reset();
+    panel_.reset();
+    Form1 = nullptr;
+    Form2 = nullptr;
+  }
+  std::unique_ptr<TForm1> panel_;
+  std::unique_ptr<TForm2> video_;
+};
+
+TEST_F(Panel, StartUpState) {
+  EXPECT_FALSE(Form2->Visible);
+  EXPECT_EQ(Form2->Left, 0);
+  EXPECT_EQ(Form2->Top, 0);
+  EXPECT_EQ(Form2->ClientWidth, 200);
+  EXPECT_EQ(Form2->Verzoegerung, 40);
+  EXPECT_EQ(Form2->Bildanzahl, 16);
+  EXPECT_EQ(Form2->Sequenz, nullptr);
+  EXPECT_EQ(Form2->VideoThread, nullptr);
+  EXPECT_EQ(Form1->Label1->Caption, std::string("Verzögerung = 40 ms/Bild"));
+  EXPECT_EQ(Form1->Label4->Caption, std::string("Bilder pro Sequenz = 16"));
+}
+
+TEST_F(Panel, FormAndControlsAsLaidOut) {
+  EXPECT_EQ(Form1->Caption, std::string("Ondrava"));
+  EXPECT_EQ(Form1->Width, 286);
+  EXPECT_EQ(Form1->Height, 486);
+  EXPECT_EQ(Form1->BorderIcons, TBorderIcons() << biSystemMenu << biMinimize);
+  struct Bounds {
+    const TControl* control;
+    int left, top, width, height, tab_order;
+  };
+  const std::vector<Bounds> table = {
+      {Form1->Label2.get(), 8, 152, 103, 13, -1},
+      {Form1->Label3.get(), 8, 208, 262, 13, -1},
+      {Form1->Flussspirale.get(), 8, 168, 169, 25, 0},
+      {Form1->Flussflicker.get(), 8, 224, 169, 25, 1},
+      {Form1->Flussspirnoise.get(), 8, 256, 169, 25, 2},
+      {Form1->Flussstarnoise.get(), 8, 288, 169, 25, 3},
+      {Form1->ButtonSpeichern.get(), 8, 328, 169, 25, 4},
+      {Form1->ButtonStop.get(), 8, 392, 169, 25, 5},
+      {Form1->ButtonEnde.get(), 8, 424, 169, 25, 6},
+      {Form1->TrackBar1.get(), 8, 32, 177, 41, 7},
+      {Form1->TrackBar2.get(), 8, 104, 177, 25, 8},
+      {Form1->Button1.get(), 8, 360, 169, 25, 9},
+  };
+  for (const Bounds& b : table) {
+    EXPECT_EQ(b.control->Left, b.left);
+    EXPECT_EQ(b.control->Top, b.top);
+    EXPECT_GE(b.control->Width, b.width) << "labels may grow to their caption";
+    EXPECT_EQ(b.control->Height, b.height);
+    if (b.tab_order >= 0) {
+      EXPECT_EQ(b.control->TabOrder, b.tab_order);
+    }
+  }
+  EXPECT_EQ(Form1->Flussflicker->Caption, std::string("Flicker Phantome (nur Rauschen)"));
+  EXPECT_EQ(Form1->Label3->Caption,
+            std::string("Demonstration Raum über Nachbarschaftsbeziehungen"));
+  EXPECT_EQ(Form1->ButtonStop->Caption, std::string("Pause"));
+  EXPECT_EQ(Form1->Button1->Caption, std::string("Stop"));
+  EXPECT_EQ(Form1->TrackBar1->Min, 1);
+  EXPECT_EQ(Form1->TrackBar1->Max, 300);
+  EXPECT_EQ(Form1->TrackBar2->Min, 4);
+  EXPECT_EQ(Form1->TrackBar2->Max, 40);
+  EXPECT_EQ(Form1->TrackBar2->Frequency, 10);
+  EXPECT_EQ(Form1->TrackBar2->LineSize, 1);
+  EXPECT_EQ(Form1->TrackBar2->PageSize, 2);
+  // Tab follows the tab order: from "Flicker + Stern" (3) to "Speichern" (4).
+  EXPECT_EQ(Form1->Flussstarnoise->Parts().widget->nextInFocusChain(),
+            Form1->ButtonSpeichern->Parts().widget.get());
+}
+
+TEST_F(Panel, EveryCaptionFitsItsControl) {
+  for (const TButton* button : {Form1->Flussspirale.get(), Form1->Flussflicker.get(),
+                                Form1->Flussspirnoise.get(), Form1->Flussstarnoise.get()}) {
+    QWidget& widget = *button->Parts().widget;
+    const QString text = static_cast<QAbstractButton&>(widget).text();
+    EXPECT_LE(QFontMetrics(widget.font()).horizontalAdvance(text), widget.width() - 12)
+        << text.toStdString();
+  }
+  QWidget& label = *Form1->Label3->Parts().widget;
+  EXPECT_LE(label.x() + label.width(), Form1->ClientWidth);
+}
+
+TEST_F(Panel, AnimationButtonsPlayOneSequenceWithOneThread) {
+  auto time = std::make_shared<testing_support::FakeTime>();
+  platform::SetTimeSource(time);
+  std::vector<TButton*> sequence = {
+      Form1->Flussspirale.get(),   Form1->Flussflicker.get(),   Form1->Flussspirnoise.get(),
+      Form1->Flussstarnoise.get(), Form1->ButtonStop.get(),     Form1->Flussflicker.get(),
+      Form1->Button1.get(),        Form1->Flussstarnoise.get(), Form1->Flussstarnoise.get()};
+  for (TButton* button : sequence) {
+    Click(*button);
+    ExpectInvariant();
+  }
+  EXPECT_TRUE(Form2->Visible);
+  EXPECT_NE(dynamic_cast<TFlussstarnoise*>(Form2->Sequenz.get()), nullptr);
+  EXPECT_NE(Form2->VideoThread, nullptr);
+  EXPECT_GE(Form2->Left, Form1->Left + Form1->Width) << "beside the panel";
+  Click(*Form1->Button1);
+  EXPECT_FALSE(Form2->Visible);
+  EXPECT_EQ(Form2->Sequenz, nullptr);
+  EXPECT_EQ(Form2->VideoThread, nullptr);
+  Form2->StopVideo();
+  platform::SetTimeSource(nullptr);
+}
+
+TEST_F(Panel, DelaySliderChangesSpeedWithoutRebuilding) {
+  Click(*Form1->Flussspirale);
+  const TBitmap* frame = Form2->Sequenz->GetBild(0);
+  TVideoThread* thread = Form2->VideoThread.get();
+  Form1->TrackBar1->Position = 100;
+  EXPECT_EQ(Form1->Label1->Caption, std::string("Verzögerung = 100 ms/Bild"));
+  EXPECT_EQ(Form2->Verzoegerung, 100);
+  EXPECT_EQ(Form2->Sequenz->GetBild(0), frame);
+  EXPECT_EQ(Form2->VideoThread.get(), thread);
+}
+
+TEST_F(Panel, CountSliderWithoutAnimationSetsTheNextCount) {
+  Form1->TrackBar2->Position = 30;
+  EXPECT_EQ(Form1->Label4->Caption, std::string("Bilder pro Sequenz = 30"));
+  EXPECT_EQ(Form2->Sequenz, nullptr);
+  EXPECT_EQ(Form2->VideoThread, nullptr);
+  Click(*Form1->Flussflicker);
+  EXPECT_EQ(Form2->Sequenz->Bilder.size(), 30u);
+  ExpectInvariant();
+}
+
+TEST_F(Panel, CountSliderWhilePlayingRebuildsAndPlaysAgain) {
+  Click(*Form1->Flussspirale);
+  Form1->TrackBar2->Position = 20;
+  EXPECT_EQ(Form2->Sequenz->Bilder.size(), 20u);
+  EXPECT_NE(Form2->VideoThread, nullptr);
+  ExpectInvariant();
+  // A repeated report of the same position rebuilds again and stays consistent.
+  Form1->TrackBar2Change(Form1->TrackBar2.get());
+  ExpectInvariant();
+}
+
+TEST_F(Panel, OverlapRuleMovesTheVideoWindowBesideThePanel) {
+  struct Case {
+    int panel_left;
+    int expected_video_left;
+  };
+  for (const Case c : {Case{300, 586}, Case{450, 50}, Case{500, 100}}) {
+    Form1->Left = c.panel_left;
+    Form1->Top = 0;
+    Form2->Left = 100;
+    Form2->Top = 10;
+    Form2->Width = 400;
+    Form1->start();
+    EXPECT_EQ(Form2->Left, c.expected_video_left) << "panel at " << c.panel_left;
+  }
+}
+
+TEST_F(Panel, SavingWithoutAnimationAsksForOne) {
+  Click(*Form1->ButtonSpeichern);
+  ASSERT_EQ(MessageLog().size(), 1u);
+  EXPECT_EQ(MessageLog()[0].text, "Bitte zuerst eine Animation auswählen");
+}
+
+TEST_F(Panel, SavingResumesPlaybackUnlessAFileFails) {
+  testing_support::TempFolder folder;
+  Click(*Form1->Flussspirale);
+  platform::SetSaveDialogAnswer([&](const platform::SaveDialogRequest&) {
+    EXPECT_EQ(Form2->VideoThread, nullptr) << "stopped while the dialog is open";
+    return std::optional<std::string>(folder / "s");
+  });
+  Click(*Form1->ButtonSpeichern);
+  EXPECT_EQ(folder.Names().size(), 16u);
+  EXPECT_NE(Form2->VideoThread, nullptr);
+
+  platform::SetSaveDialogAnswer([&](const platform::SaveDialogRequest&) {
+    return std::optional<std::string>(folder / "no/s");
+  });
+  Click(*Form1->ButtonSpeichern);
+  EXPECT_EQ(Form2->VideoThread, nullptr) << "a failed write leaves playback stopped";
+  ASSERT_EQ(MessageLog().size(), 1u);
+  EXPECT_EQ(MessageLog()[0].kind, TMessageKind::Error);
+  ExpectInvariant();
+}
+
+TEST_F(Panel, ClosingThePanelStopsPlayback) {
+  Click(*Form1->Flussspirale);
+  bool can_close = false;
+  Form1->FormCloseQuery(Form1, can_close);
+  EXPECT_TRUE(can_close);
+  EXPECT_EQ(Form2->VideoThread, nullptr);
+}
