@@ -138,10 +138,10 @@ void TForm::UpdateTabOrder() {
 
 void TForm::KeepOuterSize() {
   const QRect frame = widget_->frameGeometry();
-  const int width = outer_width_ > 0 ? outer_width_ - (frame.width() - widget_->width())
-                                     : widget_->width();
-  const int height = outer_height_ > 0 ? outer_height_ - (frame.height() - widget_->height())
-                                       : widget_->height();
+  const int width =
+      outer_width_ > 0 ? outer_width_ - (frame.width() - widget_->width()) : widget_->width();
+  const int height =
+      outer_height_ > 0 ? outer_height_ - (frame.height() - widget_->height()) : widget_->height();
   outer_width_ = outer_height_ = 0;
   if (width == widget_->width() && height == widget_->height()) return;
   widget_->resize(width, height);
