@@ -24,11 +24,14 @@ bool HasDisplay() {
   return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-// Qt ends the process when it cannot reach the display; say so in one line first.
-void ReportUnreachableDisplay(QtMsgType type, const QMessageLogContext&, const QString& text) {
+// Qt ends the process when it cannot reach the display; say so in one line instead.
+void ReportUnreachableDisplay(QtMsgType type, const QMessageLogContext&, const QString&) {
   if (type == QtFatalMsg) {
-    std::fprintf(stderr, "OndravaN: the display cannot be opened (%s); try xvfb-run -a\n",
-                 qPrintable(text));
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr,
+                 "OndravaN: the display \"%s\" cannot be opened; run it on a desktop or under "
+                 "a virtual X server: xvfb-run -a OndravaN\n",
+                 display.constData());
     std::_Exit(1);
   }
 }
