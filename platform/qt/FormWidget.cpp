@@ -50,16 +50,17 @@ void FormWidget::paintEvent(QPaintEvent*) {
   const TFormCanvas::Surface surface = form_.Canvas->TakeSurfaceForPaint();
   QRegion background(rect());
   if (surface.pixels) {
-    const QImage frame(reinterpret_cast<const uchar*>(surface.pixels->Data()),
-                       surface.pixels->Width(), surface.pixels->Height(),
-                       static_cast<qsizetype>(surface.pixels->Width()) * 4, QImage::Format_RGB32);
+    // QImage copies read-only data as soon as its metadata changes (the device pixel
+    // ratio below); wrapping the pixels as writable avoids that copy. Painting only reads them.
+    QImage frame(const_cast<uchar*>(reinterpret_cast<const uchar*>(surface.pixels->Data())),
+                 surface.pixels->Width(), surface.pixels->Height(),
+                 static_cast<qsizetype>(surface.pixels->Width()) * 4, QImage::Format_RGB32);
     const qreal ratio = devicePixelRatioF();
-    QImage on_device_pixels = frame;
-    on_device_pixels.setDevicePixelRatio(ratio);
+    frame.setDevicePixelRatio(ratio);
     const QRectF target(QPointF(surface.x / ratio, surface.y / ratio),
-                        on_device_pixels.deviceIndependentSize());
+                        frame.deviceIndependentSize());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(target.topLeft(), on_device_pixels);
+    painter.drawImage(target.topLeft(), frame);
     background -= target.toAlignedRect();
   }
   const QColor colour = QColor::fromRgb(ColorToPixel(form_.Color));

@@ -182,16 +182,23 @@ scenario_sliders() {
   eventually has_files forty 40 || fail "$(count_files forty) frames saved, not 40"
 }
 
-scenario_ende() {
-  start_program
-  button spirale
-  eventually video_window || fail "no video window"
+# "Ende": the program ends with status 0 (under the address sanitizer that
+# also means no leak was found).
+quit_program() {
   button ende
   local status=0
   wait "$app_pid" || status=$?
   app_pid=""
-  [ "$status" -eq 0 ] || fail "exit status $status"
+  [ "$status" -eq 0 ] || fail "exit status $status: $(tail -5 "$work/stderr")"
+}
+
+scenario_ende() {
+  start_program
+  button spirale
+  eventually video_window || fail "no video window"
+  quit_program
 }
 
 "scenario_$scenario"
+[ -z "$app_pid" ] || quit_program
 echo "passed: $scenario"

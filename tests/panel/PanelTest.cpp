@@ -8,6 +8,7 @@
 #include "../support/FakeTime.h"
 #include "../support/Files.h"
 #include "../support/MessageLog.h"
+#include "../support/PanelFixture.h"
 #include "panel/OndravaNpas.h"
 #include "panel/Start.h"
 #include "qt/ControlParts.h"
@@ -16,9 +17,9 @@
 
 using testing_support::MessageLog;
 
-namespace {
+using testing_support::Click;
 
-void Click(TButton& button) { static_cast<QAbstractButton&>(*button.Parts().widget).click(); }
+namespace {
 
 void ExpectInvariant() {
   EXPECT_LE(TThread::Running(), 1);
@@ -36,29 +37,7 @@ void ExpectInvariant() {
 
 }  // namespace
 
-class Panel : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MessageLog().clear();
-    panel_ = std::make_unique<TForm1>();
-    Form1 = panel_.get();
-    video_ = std::make_unique<TForm2>();
-    Form2 = video_.get();
-    video_->DoCreate();
-    StartzustandHerstellen();
-    Form1->Show();
-  }
-  void TearDown() override {
-    platform::SetSaveDialogAnswer(nullptr);
-    Form2->StopVideo();
-    video_.reset();
-    panel_.reset();
-    Form1 = nullptr;
-    Form2 = nullptr;
-  }
-  std::unique_ptr<TForm1> panel_;
-  std::unique_ptr<TForm2> video_;
-};
+class Panel : public testing_support::PanelFixture {};
 
 TEST_F(Panel, StartUpState) {
   EXPECT_FALSE(Form2->Visible);
