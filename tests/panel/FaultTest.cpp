@@ -44,12 +44,13 @@ TEST_F(Fault, ARebuildThatFailsKeepsWhatWasMadeAndStartsNothing) {
   auto time = std::make_shared<testing_support::FakeTime>();
   platform::SetTimeSource(time);
   time->SetMilliseconds(10 * 40);  // frame 10: an empty slot
+  const std::uint64_t drawn = Form2->Canvas->DrawCount();
   Form2->StartVideo();
   const std::int64_t reads = time->Reads();
   ASSERT_TRUE(Eventually([&] { return time->Reads() > reads + 3; }));
-  EXPECT_EQ(Form2->Canvas->DrawCount(), 0u);
+  EXPECT_EQ(Form2->Canvas->DrawCount(), drawn);
   time->SetMilliseconds(31 * 40);  // frame 1
-  EXPECT_TRUE(Eventually([] { return Form2->Canvas->DrawCount() == 1; }));
+  EXPECT_TRUE(Eventually([&] { return Form2->Canvas->DrawCount() == drawn + 1; }));
   Form2->StopVideo();
   platform::SetTimeSource(nullptr);
 }
