@@ -95,7 +95,7 @@ class TVideoThread : public TThread {
   std::int32_t Bildanzahl = 0;
   std::int32_t Verzoegerung = 0;
 
-  // (time of day in ms div delay) mod count, in the arithmetic of the description:
+  // (time of day in ms div delay) mod count, in exactly this arithmetic:
   // t × 24 × 3600 × 1000 / delay in extended precision, truncated to 64 bits.
   static std::int64_t Bildindex(double t, std::int32_t Verzoegerung, std::int32_t Bildanzahl);
 

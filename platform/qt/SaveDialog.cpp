@@ -29,7 +29,7 @@ std::string QtFilterFrom(const std::string& filter) {
   QStringList entries;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     const QString& description = parts[i];
-    // The description usually names its pattern already; add it only where it does not.
+    // The filter's description usually names its pattern already; add it only where it does not.
     entries << (description.contains('(') ? description : description + " (" + parts[i + 1] + ")");
   }
   return entries.join(";;").toStdString();

@@ -1,5 +1,5 @@
-// The spiral painter: its end points as Part of the spiral's geometry, and
-// every vertex of both arms black in every frame.
+// The spiral painter: where its arms begin and end, and every vertex of
+// both arms black in every frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,7 +29,7 @@ TEST_F(Spirale, FrameZeroLeavesTheCentreRightThenLeft) {
   EXPECT_LT(Spiralpunkt(*s, 0, 10, Pi).X, 100);
 }
 
-// The vertices come from the description's formulas written out here, not
+// The vertices come from the spiral's formulas written out here, not
 // from the painter.
 struct Vertex {
   int x;
