@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -31,15 +32,22 @@ FormWidget::~FormWidget() {
 }
 
 void FormWidget::PostRepaint() {
-  if (repaint_fd_ < 0) return;
+  if (repaint_fd_ < 0) {
+    // Without an eventfd the request takes Qt's own thread-safe way.
+    QMetaObject::invokeMethod(this, &FormWidget::RepaintRequested, Qt::QueuedConnection);
+    return;
+  }
   const std::uint64_t one = 1;
   // Only fails when the counter is full, and then a repaint is pending anyway.
   [[maybe_unused]] const ssize_t written = ::write(repaint_fd_, &one, sizeof one);
 }
 
 void FormWidget::RepaintRequested() {
-  std::uint64_t count = 0;
-  [[maybe_unused]] const ssize_t got = ::read(repaint_fd_, &count, sizeof count);
+  if (repaint_fd_ >= 0) {
+    // Reading resets the counter; how many requests came does not matter.
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = ::read(repaint_fd_, &count, sizeof count);
+  }
   form_.Canvas->RepaintDelivered();
   update();
 }
