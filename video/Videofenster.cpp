@@ -34,10 +34,7 @@ void TForm2::FormResize(TObject*) {
   // A build in progress reads the new client size itself, after showing the window.
   if (BautGerade()) return;
   StopVideo();
-  if (Sequenz) {
-    TBau bau(*this);
-    Sequenz->Berechnen();
-  }
+  if (Sequenz) TBildSequenz::Baue(*Sequenz);
   StartVideo();
 }
 

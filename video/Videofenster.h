@@ -54,7 +54,9 @@ class TBildSequenz : public TObject {
   void Speichern();
 
  private:
+  // Every build runs here, inside a TForm2::TBau.
   static void Baue(TBildSequenz& Sequenz);
+  friend class TForm2;
 };
 
 // "Variabler Wahrnehmungsraum": a two-armed spiral turning by π / N per frame.

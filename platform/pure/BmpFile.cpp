@@ -74,7 +74,7 @@ class ReplacingFile {
   ReplacingFile& operator=(const ReplacingFile&) = delete;
   ~ReplacingFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_ && fd_ != kNeverOpened) ::unlink(temporary_.c_str());
+    if (!committed_) ::unlink(temporary_.c_str());
   }
 
   void Write(const std::uint8_t* data, std::size_t size) {
@@ -92,16 +92,13 @@ class ReplacingFile {
 
   void Commit() {
     const int fd = fd_;
-    fd_ = kClosed;
+    fd_ = -1;
     if (::close(fd) != 0) Fail("kann nicht geschrieben werden");
     if (::rename(temporary_.c_str(), name_.c_str()) != 0) Fail("kann nicht erstellt werden");
     committed_ = true;
   }
 
  private:
-  static constexpr int kNeverOpened = -1;
-  static constexpr int kClosed = -2;
-
   [[noreturn]] void Fail(const char* what) const {
     throw EFileError("Die Datei " + name_ + " " + what + ": " + std::strerror(errno));
   }
