@@ -8,7 +8,6 @@ namespace {
 
 __extension__ using Int128 = __int128;
 
-Int128 FloorDiv(Int128 a, Int128 b) { return a / b - ((a % b != 0) && (a < 0)); }
 Int128 CeilDiv(Int128 a, Int128 b) { return a / b + ((a % b != 0) && (a > 0)); }
 
 struct StepRange {
@@ -21,12 +20,14 @@ struct StepRange {
   }
 };
 
-// Steps t for which start + sign * offset lies in 0 … extent − 1.
-void LimitToExtent(StepRange& range, Int128 start, int sign, int extent, auto offset_to_step_lo,
-                   auto offset_to_step_hi) {
-  const Int128 lo = sign >= 0 ? -start : start - (extent - 1);
-  const Int128 hi = sign >= 0 ? extent - 1 - start : start;
-  range.Limit(offset_to_step_lo(lo), offset_to_step_hi(hi));
+// The offsets d for which start + sign · d lies in 0 … extent − 1.
+struct Offsets {
+  Int128 lo;
+  Int128 hi;
+};
+Offsets OffsetsInside(Int128 start, int sign, int extent) {
+  if (sign >= 0) return {-start, extent - 1 - start};
+  return {start - (extent - 1), start};
 }
 
 }  // namespace
@@ -50,22 +51,24 @@ void DrawLine(PixelBuffer& image, int x0, int y0, int x1, int y1, Pixel color) {
   const int extent_a = steep ? image.Height() : image.Width();
   const int extent_b = steep ? image.Width() : image.Height();
 
+  // The steps whose pixel lies inside: the major axis bounds t directly; q(t) is
+  // monotone, so the minor axis bounds it through q's inverse.
   StepRange range{0, n - 1};
-  LimitToExtent(
-      range, a0, sa, extent_a, [](Int128 lo) { return lo; }, [](Int128 hi) { return hi; });
+  const Offsets along = OffsetsInside(a0, sa, extent_a);
+  range.Limit(along.lo, along.hi);
   if (m == 0) {
     if (b0 < 0 || b0 >= extent_b) return;
   } else {
-    LimitToExtent(
-        range, b0, sb, extent_b,
-        [&](Int128 q_lo) { return CeilDiv(Int128{2} * n * q_lo - n, Int128{2} * m); },
-        [&](Int128 q_hi) { return CeilDiv(Int128{2} * n * (q_hi + 1) - n, Int128{2} * m) - 1; });
+    const Offsets across = OffsetsInside(b0, sb, extent_b);
+    range.Limit(CeilDiv(Int128{2} * n * across.lo - n, Int128{2} * m),
+                CeilDiv(Int128{2} * n * (across.hi + 1) - n, Int128{2} * m) - 1);
   }
   if (range.Empty()) return;
 
+  // The numerator is positive (t ≥ 0, n > 0), so plain division floors it.
   const std::int64_t two_n = 2 * n;
   const Int128 numerator = Int128{2} * range.first * m + n;
-  std::int64_t q = static_cast<std::int64_t>(FloorDiv(numerator, two_n));
+  std::int64_t q = static_cast<std::int64_t>(numerator / two_n);
   std::int64_t remainder = static_cast<std::int64_t>(numerator - Int128{q} * two_n);
   for (auto t = static_cast<std::int64_t>(range.first); t <= range.last; ++t) {
     const std::int64_t a = a0 + sa * t;
