@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "qt/Application.h"
+#include "platform/qt/Application.h"
 
 #define ONDRAVA_BENCHMARK_MAIN()                     \
   int main(int argc, char** argv) {                  \

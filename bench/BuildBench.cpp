@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "BenchMain.h"
-#include "pure/Bitmap.h"
+#include "bench/BenchMain.h"
+#include "platform/pure/Bitmap.h"
 #include "video/Videofenster.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "pure/Clock.h"
-#include "qt/Application.h"
+#include "platform/pure/Clock.h"
+#include "platform/qt/Application.h"
 #include "video/Videofenster.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pure/Bitmap.h"
+#include "platform/pure/Bitmap.h"
 
 namespace {
 

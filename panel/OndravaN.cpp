@@ -1,8 +1,8 @@
 // The program's entry.
 #include <cstdio>
 
-#include "../platform/qt/Application.h"
-#include "Start.h"
+#include "panel/Start.h"
+#include "platform/qt/Application.h"
 
 int main(int argc, char* argv[]) {
   TApplication application(argc, argv);

@@ -1,8 +1,8 @@
-#include "OndravaNpas.h"
+#include "panel/OndravaNpas.h"
 
-#include "../platform/pure/Runtime.h"
-#include "../platform/qt/Dialogs.h"
-#include "../video/Videofenster.h"
+#include "platform/pure/Runtime.h"
+#include "platform/qt/Dialogs.h"
+#include "video/Videofenster.h"
 
 TForm1* Form1 = nullptr;
 

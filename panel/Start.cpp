@@ -1,9 +1,9 @@
-#include "Start.h"
+#include "panel/Start.h"
 
-#include "../platform/pure/Runtime.h"
-#include "../platform/qt/Application.h"
-#include "../video/Videofenster.h"
-#include "OndravaNpas.h"
+#include "panel/OndravaNpas.h"
+#include "platform/pure/Runtime.h"
+#include "platform/qt/Application.h"
+#include "video/Videofenster.h"
 
 void ProgrammStarten() {
   Application->CreateForm(Form1);

@@ -1,4 +1,4 @@
-#include "Videofenster.h"
+#include "video/Videofenster.h"
 
 void TBildSequenz::Berechnen() {
   Form2->Show();

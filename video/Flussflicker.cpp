@@ -1,6 +1,6 @@
-#include "../platform/pure/Canvas.h"
-#include "Rauschen.h"
-#include "Videofenster.h"
+#include "platform/pure/Canvas.h"
+#include "video/Rauschen.h"
+#include "video/Videofenster.h"
 
 void TFlussflicker::Berechnen() {
   TBildSequenz::Berechnen();

@@ -1,6 +1,6 @@
-#include "../platform/pure/Canvas.h"
-#include "Spiralarme.h"
-#include "Videofenster.h"
+#include "platform/pure/Canvas.h"
+#include "video/Spiralarme.h"
+#include "video/Videofenster.h"
 
 void TFlussspirale::Berechnen() {
   TBildSequenz::Berechnen();

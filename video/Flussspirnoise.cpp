@@ -1,7 +1,7 @@
-#include "../platform/pure/Canvas.h"
-#include "Rauschen.h"
-#include "Spiralarme.h"
-#include "Videofenster.h"
+#include "platform/pure/Canvas.h"
+#include "video/Rauschen.h"
+#include "video/Spiralarme.h"
+#include "video/Videofenster.h"
 
 void TFlussspirnoise::Berechnen() {
   TBildSequenz::Berechnen();

@@ -1,7 +1,7 @@
-#include "../platform/pure/Canvas.h"
-#include "Rauschen.h"
-#include "Sternstrahlen.h"
-#include "Videofenster.h"
+#include "platform/pure/Canvas.h"
+#include "video/Rauschen.h"
+#include "video/Sternstrahlen.h"
+#include "video/Videofenster.h"
 
 void TFlussstarnoise::Berechnen() {
   TBildSequenz::Berechnen();

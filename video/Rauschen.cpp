@@ -1,8 +1,8 @@
-#include "Rauschen.h"
+#include "video/Rauschen.h"
 
-#include "../platform/pure/Canvas.h"
-#include "../platform/pure/Random.h"
-#include "Videofenster.h"
+#include "platform/pure/Canvas.h"
+#include "platform/pure/Random.h"
+#include "video/Videofenster.h"
 
 void ZeichneRauschen(TCanvas& Canvas, const TBildSequenz& Sequenz, int Punkte) {
   for (int k = 0; k < Punkte; ++k) {

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "../platform/pure/Runtime.h"
-#include "../platform/qt/Dialogs.h"
-#include "Videofenster.h"
+#include "platform/pure/Runtime.h"
+#include "platform/qt/Dialogs.h"
+#include "video/Videofenster.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "Spiralarme.h"
+#include "video/Spiralarme.h"
 
 #include <cmath>
 
-#include "../platform/pure/Canvas.h"
-#include "Videofenster.h"
+#include "platform/pure/Canvas.h"
+#include "video/Videofenster.h"
 
 TPoint Spiralpunkt(const TBildSequenz& s, int i, int j, Extended versatz) {
   // The named intermediates are stored as doubles, the rest stays extended.

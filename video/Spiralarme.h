@@ -3,7 +3,7 @@
 // by i × π / N.
 #pragma once
 
-#include "../platform/pure/Runtime.h"
+#include "platform/pure/Runtime.h"
 
 class TBildSequenz;
 class TCanvas;

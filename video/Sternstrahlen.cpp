@@ -1,10 +1,10 @@
-#include "Sternstrahlen.h"
+#include "video/Sternstrahlen.h"
 
 #include <array>
 #include <cmath>
 
-#include "../platform/pure/Canvas.h"
-#include "Videofenster.h"
+#include "platform/pure/Canvas.h"
+#include "video/Videofenster.h"
 
 TPoint Strahlende(const TBildSequenz& s, int i, int j, Extended d) {
   // Only the angle and the offsets are stored as doubles.

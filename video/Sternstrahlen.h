@@ -3,8 +3,8 @@
 // i / N of the ray spacing.
 #pragma once
 
-#include "../platform/pure/Runtime.h"
-#include "Spiralarme.h"
+#include "platform/pure/Runtime.h"
+#include "video/Spiralarme.h"
 
 class TBildSequenz;
 class TCanvas;

@@ -1,4 +1,4 @@
-#include "Videofenster.h"
+#include "video/Videofenster.h"
 
 TForm2* Form2 = nullptr;
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "../platform/pure/Bitmap.h"
-#include "../platform/pure/Object.h"
-#include "../platform/pure/Thread.h"
-#include "../platform/qt/Form.h"
-#include "../platform/qt/SaveDialog.h"
+#include "platform/pure/Bitmap.h"
+#include "platform/pure/Object.h"
+#include "platform/pure/Thread.h"
+#include "platform/qt/Form.h"
+#include "platform/qt/SaveDialog.h"
 
 class TBildSequenz : public TObject {
  protected:
@@ -91,7 +91,6 @@ class TFlussstarnoise : public TBildSequenz {
 // time of day changes, it draws that frame onto the video window.
 class TVideoThread : public TThread {
  public:
-  TVideoThread();
   ~TVideoThread() override;
 
   std::int32_t Bildanzahl = 0;
@@ -105,7 +104,8 @@ class TVideoThread : public TThread {
   void Execute() override;
 
  private:
-  void WarteAufNaechstesBild(std::int64_t index, std::int64_t voriger);
+  std::int64_t NaechsterWechselUs(std::int64_t jetzt, std::int64_t index) const;
+  void WarteAufNaechstesBild(std::int64_t gelesen, std::int64_t index);
 };
 
 class TForm2;

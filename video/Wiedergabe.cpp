@@ -1,5 +1,5 @@
 // Starting and stopping playback, and the scopes that hold it stopped.
-#include "Videofenster.h"
+#include "video/Videofenster.h"
 
 TVerzoegerung& TVerzoegerung::operator=(std::int32_t Wert) {
   wert_ = Wert;

@@ -1,9 +1,9 @@
-#include "Bitmap.h"
+#include "platform/pure/Bitmap.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "BmpFile.h"
+#include "platform/pure/BmpFile.h"
 
 TBitmap::TBitmap() : Canvas(std::make_unique<TCanvas>(*this)) {}
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "Canvas.h"
-#include "Object.h"
-#include "PixelBuffer.h"
-#include "Property.h"
+#include "platform/pure/Canvas.h"
+#include "platform/pure/Object.h"
+#include "platform/pure/PixelBuffer.h"
+#include "platform/pure/Property.h"
 
 class TBitmap : public TObject {
  public:

@@ -1,4 +1,4 @@
-#include "BmpFile.h"
+#include "platform/pure/BmpFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Exceptions.h"
+#include "platform/pure/Exceptions.h"
 
 namespace platform {
 namespace {

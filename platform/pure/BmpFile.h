@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "PixelBuffer.h"
+#include "platform/pure/PixelBuffer.h"
 
 namespace platform {
 

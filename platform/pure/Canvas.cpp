@@ -1,9 +1,9 @@
-#include "Canvas.h"
+#include "platform/pure/Canvas.h"
 
 #include <utility>
 
-#include "Bitmap.h"
-#include "Raster.h"
+#include "platform/pure/Bitmap.h"
+#include "platform/pure/Raster.h"
 
 namespace {
 constexpr TColor kPenColor = clBlack;

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "Color.h"
+#include "platform/pure/Color.h"
 
 class TBitmap;
 

@@ -1,10 +1,10 @@
-#include "Clock.h"
+#include "platform/pure/Clock.h"
 
 #include <time.h>
 
 #include <utility>
 
-#include "Runtime.h"
+#include "platform/pure/Runtime.h"
 
 namespace platform {
 namespace {
@@ -36,10 +36,13 @@ void SetTimeSource(std::shared_ptr<const TimeSource> source) {
 
 const TimeSource& CurrentTimeSource() { return *Installed(); }
 
+double TimeOfDay(std::int64_t microseconds) {
+  const std::int64_t milliseconds = microseconds / 1000;
+  return static_cast<double>(Extended(milliseconds) / kMillisecondsPerDay);
+}
+
 }  // namespace platform
 
 double Time() {
-  const std::int64_t milliseconds =
-      platform::CurrentTimeSource().MicrosecondsSinceMidnight() / 1000;
-  return static_cast<double>(Extended(milliseconds) / platform::kMillisecondsPerDay);
+  return platform::TimeOfDay(platform::CurrentTimeSource().MicrosecondsSinceMidnight());
 }

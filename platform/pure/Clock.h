@@ -1,14 +1,15 @@
 // The local time of day, from one replaceable time source, so that tests can
 // place the program at any moment. Time() is the time of day as a fraction of
 // a day: whole milliseconds since local midnight divided in extended precision,
-// the quotient stored as a double.
+// the quotient stored as a double. TimeOfDay gives the same fraction for a
+// reading taken before, so that one reading can serve several purposes.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 
-#include "WakeSignal.h"
+#include "platform/pure/WakeSignal.h"
 
 namespace platform {
 
@@ -37,6 +38,9 @@ void SetTimeSource(std::shared_ptr<const TimeSource> source);
 const TimeSource& CurrentTimeSource();
 
 inline constexpr std::int64_t kMillisecondsPerDay = 86400000;
+
+// The fraction of the day that Time() gives at `microseconds` since midnight.
+double TimeOfDay(std::int64_t microseconds);
 
 }  // namespace platform
 

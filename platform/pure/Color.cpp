@@ -1,4 +1,4 @@
-#include "Color.h"
+#include "platform/pure/Color.h"
 
 #include <utility>
 

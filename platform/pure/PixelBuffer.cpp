@@ -1,4 +1,4 @@
-#include "PixelBuffer.h"
+#include "platform/pure/PixelBuffer.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "Exceptions.h"
+#include "platform/pure/Exceptions.h"
 
 namespace platform {
 namespace {

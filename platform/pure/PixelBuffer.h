@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "Color.h"
+#include "platform/pure/Color.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "Random.h"
+#include "platform/pure/Random.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Runtime.h"
+#include "platform/pure/Runtime.h"
 
 // The generator's state; the program never writes it, tests may.
 extern std::uint32_t RandSeed;

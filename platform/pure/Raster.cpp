@@ -1,4 +1,4 @@
-#include "Raster.h"
+#include "platform/pure/Raster.h"
 
 #include <algorithm>
 #include <cstdint>

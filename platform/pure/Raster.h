@@ -4,7 +4,7 @@
 // stepping the whole line would give.
 #pragma once
 
-#include "PixelBuffer.h"
+#include "platform/pure/PixelBuffer.h"
 
 namespace platform::raster {
 

@@ -1,4 +1,4 @@
-#include "Runtime.h"
+#include "platform/pure/Runtime.h"
 
 #include <cmath>
 

@@ -1,9 +1,11 @@
-#include "Thread.h"
+#include "platform/pure/Thread.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -31,10 +33,6 @@ int NiceFor(TThreadPriority priority) {
 
 }  // namespace
 
-TThread::TThread(bool CreateSuspended) {
-  if (!CreateSuspended) Resume();
-}
-
 TThread::~TThread() {
   Terminate();
   WaitFor();
@@ -56,19 +54,23 @@ void TThread::WaitFor() {
 int TThread::Running() { return running.load(); }
 
 void TThread::SetPriority(TThreadPriority value) {
+  // The timer slack can only be set by the thread itself, so the priority
+  // must be known when it starts.
+  if (thread_.joinable() || finished_) {
+    throw std::logic_error("TThread: the priority is set before the thread starts");
+  }
   priority_ = value;
-  if (native_id_ != 0) ApplyPriority();
 }
 
+// Runs on the thread itself: both settings act on the calling thread.
 void TThread::ApplyPriority() {
   // Without the privilege to raise it the thread simply keeps normal priority.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(native_id_.load()), NiceFor(priority_));
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), NiceFor(priority_));
   if (priority_ > tpNormal) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
 void TThread::Run() {
   ++running;
-  native_id_ = static_cast<int>(syscall(SYS_gettid));
   ApplyPriority();
   try {
     Execute();

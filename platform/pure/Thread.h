@@ -1,23 +1,25 @@
 // A thread object in the classic shape: created suspended, started by Resume,
 // asked to stop by Terminate (its Execute polls Terminated), and waited for by
-// WaitFor. Priorities above normal are tried and quietly left at normal when
-// the process lacks the privilege; such threads also get a 1 ns timer slack so
-// that their sleeps end on time. An exception escaping Execute ends the thread
-// without a report.
+// WaitFor. It is always created suspended, so that Execute cannot run before
+// the derived object is complete. The priority is set before Resume and the
+// thread applies it to itself when it starts: above normal is tried and
+// quietly left at normal when the process lacks the privilege, and such a
+// thread also gets a 1 ns timer slack so that its sleeps end on time. An
+// exception escaping Execute ends the thread without a report.
 #pragma once
 
 #include <atomic>
 #include <thread>
 
-#include "Object.h"
-#include "Property.h"
-#include "WakeSignal.h"
+#include "platform/pure/Object.h"
+#include "platform/pure/Property.h"
+#include "platform/pure/WakeSignal.h"
 
 enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 
 class TThread : public TObject {
  public:
-  explicit TThread(bool CreateSuspended);
+  TThread() = default;
   // Stops and waits for a thread that still runs. Subclasses whose Execute
   // uses their own members must stop it before they are destroyed.
   ~TThread() override;
@@ -30,6 +32,7 @@ class TThread : public TObject {
 
  private:
   TThreadPriority GetPriority() const { return priority_; }
+  // Throws std::logic_error once the thread has started.
   void SetPriority(TThreadPriority value);
 
  public:
@@ -53,7 +56,6 @@ class TThread : public TObject {
   std::atomic<bool> terminated_{false};
   std::atomic<bool> finished_{false};
   std::atomic<TThreadPriority> priority_{tpNormal};
-  std::atomic<int> native_id_{0};
   platform::WakeSignal wake_;
   std::thread thread_;
 };

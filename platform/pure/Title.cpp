@@ -1,4 +1,4 @@
-#include "Title.h"
+#include "platform/pure/Title.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "platform/qt/Application.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../pure/Color.h"
-#include "../pure/Title.h"
-#include "Dialogs.h"
-#include "FormWidget.h"
+#include "platform/pure/Color.h"
+#include "platform/pure/Title.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/private/FormWidget.h"
 
 TApplication* Application = nullptr;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../pure/Exceptions.h"
-#include "Form.h"
+#include "platform/pure/Exceptions.h"
+#include "platform/qt/Form.h"
 
 // Thrown by Initialize when there is no display to open windows on.
 class ENoDisplay : public Exception {

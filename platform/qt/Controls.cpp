@@ -1,13 +1,13 @@
-#include "Controls.h"
+#include "platform/qt/Controls.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <algorithm>
 
-#include "ControlParts.h"
-#include "Fonts.h"
-#include "Form.h"
-#include "FormWidget.h"
+#include "platform/qt/Form.h"
+#include "platform/qt/private/ControlParts.h"
+#include "platform/qt/private/Fonts.h"
+#include "platform/qt/private/FormWidget.h"
 
 namespace platform {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "../pure/Object.h"
-#include "../pure/Property.h"
-#include "Events.h"
+#include "platform/pure/Object.h"
+#include "platform/pure/Property.h"
+#include "platform/qt/Events.h"
 
 class TForm;
 

@@ -1,9 +1,9 @@
-#include "Dialogs.h"
+#include "platform/qt/Dialogs.h"
 
 #include <QMessageBox>
 #include <utility>
 
-#include "Application.h"
+#include "platform/qt/Application.h"
 
 namespace platform {
 namespace {

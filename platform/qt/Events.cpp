@@ -1,9 +1,9 @@
-#include "Events.h"
+#include "platform/qt/Events.h"
 
 #include <exception>
 #include <stdexcept>
 
-#include "Application.h"
+#include "platform/qt/Application.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "../pure/Object.h"
+#include "platform/pure/Object.h"
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;

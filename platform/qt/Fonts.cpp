@@ -1,9 +1,9 @@
-#include "Fonts.h"
+#include "platform/qt/private/Fonts.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
 
-#include "Form.h"
+#include "platform/qt/Form.h"
 
 namespace platform {
 

@@ -1,14 +1,14 @@
-#include "Form.h"
+#include "platform/qt/Form.h"
 
 #include <QGuiApplication>
 #include <QtMath>
 
 #include <algorithm>
 
-#include "ControlParts.h"
-#include "Controls.h"
-#include "Fonts.h"
-#include "FormWidget.h"
+#include "platform/qt/Controls.h"
+#include "platform/qt/private/ControlParts.h"
+#include "platform/qt/private/Fonts.h"
+#include "platform/qt/private/FormWidget.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "../pure/Color.h"
-#include "../pure/Object.h"
-#include "../pure/Property.h"
-#include "Events.h"
-#include "FormCanvas.h"
+#include "platform/pure/Color.h"
+#include "platform/pure/Object.h"
+#include "platform/pure/Property.h"
+#include "platform/qt/Events.h"
+#include "platform/qt/FormCanvas.h"
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 

@@ -1,8 +1,8 @@
-#include "FormCanvas.h"
+#include "platform/qt/FormCanvas.h"
 
 #include <utility>
 
-#include "../pure/Bitmap.h"
+#include "platform/pure/Bitmap.h"
 
 TFormCanvas::TFormCanvas(std::function<void()> request_repaint)
     : request_repaint_(std::move(request_repaint)) {}

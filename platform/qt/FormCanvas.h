@@ -13,7 +13,7 @@
 #include <mutex>
 #include <utility>
 
-#include "../pure/PixelBuffer.h"
+#include "platform/pure/PixelBuffer.h"
 
 class TBitmap;
 

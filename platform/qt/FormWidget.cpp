@@ -1,4 +1,4 @@
-#include "FormWidget.h"
+#include "platform/qt/private/FormWidget.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "Application.h"
-#include "Form.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Form.h"
 
 namespace platform {
 

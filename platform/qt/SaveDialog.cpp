@@ -1,4 +1,4 @@
-#include "SaveDialog.h"
+#include "platform/qt/SaveDialog.h"
 
 #include <QFileDialog>
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "../pure/Object.h"
+#include "platform/pure/Object.h"
 
 class TSaveDialog : public TObject {
  public:

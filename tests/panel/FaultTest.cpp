@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "../support/FakeTime.h"
-#include "../support/Files.h"
-#include "../support/PanelFixture.h"
-#include "../support/VideoFixture.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/Files.h"
+#include "tests/support/PanelFixture.h"
+#include "tests/support/VideoFixture.h"
 
 using testing_support::Click;
 using testing_support::Eventually;
@@ -51,8 +51,6 @@ TEST_F(Fault, ARebuildThatFailsKeepsWhatWasMadeAndStartsNothing) {
   EXPECT_EQ(Form2->Canvas->DrawCount(), drawn);
   time->SetMilliseconds(31 * 40);  // frame 1
   EXPECT_TRUE(Eventually([&] { return Form2->Canvas->DrawCount() == drawn + 1; }));
-  Form2->StopVideo();
-  platform::SetTimeSource(nullptr);
 }
 
 TEST_F(Fault, AFileThatCannotBeWrittenMidwayKeepsTheFilesBeforeAndStaysStopped) {

@@ -5,37 +5,20 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 
-#include "../support/FakeTime.h"
-#include "../support/Files.h"
-#include "../support/MessageLog.h"
-#include "../support/PanelFixture.h"
 #include "panel/OndravaNpas.h"
 #include "panel/Start.h"
-#include "qt/ControlParts.h"
-#include "qt/SaveDialog.h"
+#include "platform/qt/SaveDialog.h"
+#include "platform/qt/private/ControlParts.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/Files.h"
+#include "tests/support/Invariant.h"
+#include "tests/support/MessageLog.h"
+#include "tests/support/PanelFixture.h"
 #include "video/Videofenster.h"
 
 using testing_support::MessageLog;
 
 using testing_support::Click;
-
-namespace {
-
-void ExpectInvariant() {
-  EXPECT_LE(TThread::Running(), 1);
-  EXPECT_EQ(Form2->Bildanzahl, Form1->TrackBar2->Position);
-  if (Form2->VideoThread) {
-    ASSERT_NE(Form2->Sequenz, nullptr);
-    EXPECT_EQ(Form2->VideoThread->Bildanzahl, Form2->Bildanzahl);
-  }
-  if (Form2->Sequenz) {
-    EXPECT_EQ(Form2->Sequenz->Bilder.size(), static_cast<std::size_t>(Form2->Bildanzahl));
-    EXPECT_EQ(Form2->Sequenz->Breite, Form2->ClientWidth);
-    EXPECT_EQ(Form2->Sequenz->Hoehe, Form2->ClientHeight);
-  }
-}
-
-}  // namespace
 
 class Panel : public testing_support::PanelFixture {};
 
@@ -122,7 +105,7 @@ TEST_F(Panel, AnimationButtonsPlayOneSequenceWithOneThread) {
       Form1->Button1.get(),        Form1->Flussstarnoise.get(), Form1->Flussstarnoise.get()};
   for (TButton* button : sequence) {
     Click(*button);
-    ExpectInvariant();
+    EXPECT_INVARIANT();
   }
   EXPECT_TRUE(Form2->Visible);
   EXPECT_NE(dynamic_cast<TFlussstarnoise*>(Form2->Sequenz.get()), nullptr);
@@ -132,8 +115,6 @@ TEST_F(Panel, AnimationButtonsPlayOneSequenceWithOneThread) {
   EXPECT_FALSE(Form2->Visible);
   EXPECT_EQ(Form2->Sequenz, nullptr);
   EXPECT_EQ(Form2->VideoThread, nullptr);
-  Form2->StopVideo();
-  platform::SetTimeSource(nullptr);
 }
 
 TEST_F(Panel, DelaySliderChangesSpeedWithoutRebuilding) {
@@ -154,7 +135,7 @@ TEST_F(Panel, CountSliderWithoutAnimationSetsTheNextCount) {
   EXPECT_EQ(Form2->VideoThread, nullptr);
   Click(*Form1->Flussflicker);
   EXPECT_EQ(Form2->Sequenz->Bilder.size(), 30u);
-  ExpectInvariant();
+  EXPECT_INVARIANT();
 }
 
 TEST_F(Panel, CountSliderWhilePlayingRebuildsAndPlaysAgain) {
@@ -162,10 +143,10 @@ TEST_F(Panel, CountSliderWhilePlayingRebuildsAndPlaysAgain) {
   Form1->TrackBar2->Position = 20;
   EXPECT_EQ(Form2->Sequenz->Bilder.size(), 20u);
   EXPECT_NE(Form2->VideoThread, nullptr);
-  ExpectInvariant();
+  EXPECT_INVARIANT();
   // A repeated report of the same position rebuilds again and stays consistent.
   Form1->TrackBar2Change(Form1->TrackBar2.get());
-  ExpectInvariant();
+  EXPECT_INVARIANT();
 }
 
 TEST_F(Panel, OverlapRuleMovesTheVideoWindowBesideThePanel) {
@@ -208,7 +189,7 @@ TEST_F(Panel, SavingResumesPlaybackUnlessAFileFails) {
   EXPECT_EQ(Form2->VideoThread, nullptr) << "a failed write leaves playback stopped";
   ASSERT_EQ(MessageLog().size(), 1u);
   EXPECT_EQ(MessageLog()[0].kind, TMessageKind::Error);
-  ExpectInvariant();
+  EXPECT_INVARIANT();
 }
 
 TEST_F(Panel, ClosingThePanelStopsPlayback) {

@@ -1,7 +1,10 @@
 // A randomised run through everything a user can do, with playback really
 // running between the actions, checking the window state's invariants after
-// every action. The seed is printed; ONDRAVA_STRESS_SEED replays a run and
-// ONDRAVA_STRESS_ACTIONS sets its length.
+// every action. It does ONDRAVA_STRESS_ACTIONS actions (300 by default) and
+// goes on until ONDRAVA_STRESS_SECONDS have passed (none by default), so that
+// a slow sanitizer build spends a budget of time rather than a count tuned on
+// another machine. The seed and the number of actions done are printed;
+// ONDRAVA_STRESS_SEED with ONDRAVA_STRESS_ACTIONS replays a run.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -13,15 +16,16 @@
 #include <random>
 #include <sstream>
 
-#include "../support/FakeTime.h"
-#include "../support/Files.h"
-#include "../support/MessageLog.h"
-#include "../support/PanelFixture.h"
 #include "panel/OndravaNpas.h"
 #include "panel/Start.h"
-#include "qt/ControlParts.h"
-#include "qt/FormWidget.h"
-#include "qt/SaveDialog.h"
+#include "platform/qt/SaveDialog.h"
+#include "platform/qt/private/ControlParts.h"
+#include "platform/qt/private/FormWidget.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/Files.h"
+#include "tests/support/Invariant.h"
+#include "tests/support/MessageLog.h"
+#include "tests/support/PanelFixture.h"
 #include "video/Videofenster.h"
 
 using testing_support::Click;
@@ -47,28 +51,6 @@ void PressKey() {
   QCoreApplication::sendEvent(&Form2->Widget(), &press);
 }
 
-// Empty when all holds, else what does not.
-std::string Violation() {
-  std::ostringstream out;
-  if (TThread::Running() > 1) out << TThread::Running() << " playback threads; ";
-  if (Form2->Bildanzahl != Form1->TrackBar2->Position) out << "count differs from the slider; ";
-  if (Form2->VideoThread) {
-    if (!Form2->Sequenz) out << "a thread without a sequence; ";
-    if (Form2->VideoThread->Bildanzahl != Form2->Bildanzahl) out << "thread count differs; ";
-  }
-  if (Form2->Sequenz && Form2->VideoThread &&
-      Form2->Sequenz->Bilder.size() != static_cast<std::size_t>(Form2->Bildanzahl)) {
-    out << "frame array of " << Form2->Sequenz->Bilder.size() << " while playing; ";
-  }
-  if (Form2->Sequenz && Form2->Visible &&
-      (Form2->Sequenz->Breite != Form2->ClientWidth ||
-       Form2->Sequenz->Hoehe != Form2->ClientHeight)) {
-    out << "frames " << Form2->Sequenz->Breite << "×" << Form2->Sequenz->Hoehe
-        << " in a client area " << Form2->ClientWidth << "×" << Form2->ClientHeight << "; ";
-  }
-  return out.str();
-}
-
 void LetPlaybackRun(std::mt19937& random) {
   const auto until = std::chrono::steady_clock::now() +
                      std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
@@ -84,9 +66,13 @@ class Stress : public testing_support::PanelFixture {};
 TEST_F(Stress, RandomActionsKeepTheInvariants) {
   const auto seed = static_cast<std::uint32_t>(FromEnvironment(
       "ONDRAVA_STRESS_SEED", std::chrono::system_clock::now().time_since_epoch().count()));
-  const long long actions = FromEnvironment("ONDRAVA_STRESS_ACTIONS", 300);
-  std::printf("stress: seed %u, %lld actions (ONDRAVA_STRESS_SEED=%u replays)\n", seed, actions,
-              seed);
+  const long long minimum = FromEnvironment("ONDRAVA_STRESS_ACTIONS", 300);
+  const auto budget = std::chrono::seconds(FromEnvironment("ONDRAVA_STRESS_SECONDS", 0));
+  const auto started = std::chrono::steady_clock::now();
+  const auto more = [&](long long done_so_far) {
+    return done_so_far < minimum || std::chrono::steady_clock::now() - started < budget;
+  };
+  std::printf("stress: seed %u, at least %lld actions\n", seed, minimum);
   std::mt19937 random(seed);
   const auto pick = [&](int lo, int hi) {
     return std::uniform_int_distribution<int>(lo, hi)(random);
@@ -94,7 +80,8 @@ TEST_F(Stress, RandomActionsKeepTheInvariants) {
   testing_support::TempFolder folder;
   std::vector<std::string> done;
 
-  for (long long n = 0; n < actions; ++n) {
+  long long n = 0;
+  for (; more(n); ++n) {
     std::string action;
     switch (pick(0, 15)) {
       case 0:
@@ -185,7 +172,7 @@ TEST_F(Stress, RandomActionsKeepTheInvariants) {
     }
     done.push_back(action);
     LetPlaybackRun(random);
-    const std::string violation = Violation();
+    const std::string violation = testing_support::InvariantViolation();
     if (!violation.empty()) {
       std::ostringstream replay;
       for (std::size_t k = 0; k < done.size(); ++k) replay << "  " << k << ": " << done[k] << "\n";
@@ -194,4 +181,7 @@ TEST_F(Stress, RandomActionsKeepTheInvariants) {
              << replay.str();
     }
   }
+  std::printf(
+      "stress: %lld actions done (ONDRAVA_STRESS_SEED=%u ONDRAVA_STRESS_ACTIONS=%lld replays)\n", n,
+      seed, n);
 }

@@ -6,10 +6,10 @@
 #include <csignal>
 #include <cstring>
 
-#include "../support/Files.h"
-#include "../support/Pixels.h"
-#include "pure/Bitmap.h"
-#include "pure/Exceptions.h"
+#include "platform/pure/Bitmap.h"
+#include "platform/pure/Exceptions.h"
+#include "tests/support/Files.h"
+#include "tests/support/Pixels.h"
 
 using testing_support::ReadFile;
 using testing_support::TempFolder;

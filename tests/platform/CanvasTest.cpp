@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <random>
 
-#include "../support/Pixels.h"
-#include "pure/Bitmap.h"
-#include "pure/Raster.h"
+#include "platform/pure/Bitmap.h"
+#include "platform/pure/Raster.h"
+#include "tests/support/Pixels.h"
 
 using testing_support::Picture;
 using testing_support::WhiteBitmap;

@@ -4,10 +4,10 @@
 
 #include <cfloat>
 
-#include "pure/Exceptions.h"
-#include "pure/PixelBuffer.h"
-#include "pure/Runtime.h"
-#include "pure/Title.h"
+#include "platform/pure/Exceptions.h"
+#include "platform/pure/PixelBuffer.h"
+#include "platform/pure/Runtime.h"
+#include "platform/pure/Title.h"
 
 TEST(Runtime, ExtendedHasA64BitMantissa) { EXPECT_EQ(LDBL_MANT_DIG, 64); }
 

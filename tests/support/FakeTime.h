@@ -9,8 +9,8 @@
 #include <memory>
 #include <thread>
 
-#include "pure/Clock.h"
-#include "qt/Application.h"
+#include "platform/pure/Clock.h"
+#include "platform/qt/Application.h"
 
 namespace testing_support {
 
@@ -37,9 +37,11 @@ inline std::int64_t At(int hours, int minutes, int seconds, int ms) {
   return ((hours * 60LL + minutes) * 60 + seconds) * 1000 + ms;
 }
 
-// Processes events until `condition` holds or five seconds pass.
+// Processes events until `condition` holds or the deadline passes: generous,
+// because a sanitizer build on a busy machine can be slow, and only a failing
+// test ever waits that long.
 inline bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     Application->ProcessMessages();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "qt/Dialogs.h"
+#include "platform/qt/Dialogs.h"
 
 namespace testing_support {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "qt/Application.h"
+#include "platform/qt/Application.h"
 #include "video/Videofenster.h"
 
 namespace {

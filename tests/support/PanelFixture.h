@@ -6,12 +6,13 @@
 
 #include <memory>
 
-#include "MessageLog.h"
 #include "panel/OndravaNpas.h"
 #include "panel/Start.h"
-#include "pure/PixelBuffer.h"
-#include "qt/ControlParts.h"
-#include "qt/SaveDialog.h"
+#include "platform/pure/PixelBuffer.h"
+#include "platform/qt/SaveDialog.h"
+#include "platform/qt/private/ControlParts.h"
+#include "tests/support/Hooks.h"
+#include "tests/support/MessageLog.h"
 #include "video/Videofenster.h"
 
 namespace testing_support {
@@ -29,9 +30,7 @@ class PanelFixture : public ::testing::Test {
     Form1->Show();
   }
   void TearDown() override {
-    platform::SetSaveDialogAnswer(nullptr);
-    platform::SetAllocationGate(nullptr);
-    Form2->StopVideo();
+    RestoreHooks();
     video_.reset();
     panel_.reset();
     Form1 = nullptr;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "pure/Bitmap.h"
-#include "pure/Color.h"
+#include "platform/pure/Bitmap.h"
+#include "platform/pure/Color.h"
 
 namespace testing_support {
 

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "MessageLog.h"
-#include "qt/Application.h"
-#include "qt/Dialogs.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Dialogs.h"
+#include "tests/support/MessageLog.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

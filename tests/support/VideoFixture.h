@@ -5,8 +5,9 @@
 
 #include <memory>
 
-#include "MessageLog.h"
-#include "pure/PixelBuffer.h"
+#include "platform/pure/PixelBuffer.h"
+#include "tests/support/Hooks.h"
+#include "tests/support/MessageLog.h"
 #include "video/Videofenster.h"
 
 namespace testing_support {
@@ -21,7 +22,7 @@ class VideoFixture : public ::testing::Test {
     Form2->Verzoegerung = 40;
   }
   void TearDown() override {
-    platform::SetAllocationGate(nullptr);
+    RestoreHooks();
     form_.reset();
     Form2 = nullptr;
   }

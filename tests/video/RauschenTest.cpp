@@ -6,9 +6,9 @@
 #include <cmath>
 #include <set>
 
-#include "../support/Pixels.h"
-#include "../support/VideoFixture.h"
-#include "pure/Random.h"
+#include "platform/pure/Random.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/VideoFixture.h"
 #include "video/Sternstrahlen.h"
 #include "video/Videofenster.h"
 

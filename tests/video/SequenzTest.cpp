@@ -2,9 +2,9 @@
 // sizes, centre, count changes, empty slots and failing allocations.
 #include <gtest/gtest.h>
 
-#include "../support/Pixels.h"
-#include "../support/VideoFixture.h"
-#include "pure/Exceptions.h"
+#include "platform/pure/Exceptions.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/VideoFixture.h"
 #include "video/Videofenster.h"
 
 using testing_support::FailAllocationsAfter;

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "../support/VideoFixture.h"
+#include "tests/support/VideoFixture.h"
 #include "video/Videofenster.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "../support/Files.h"
-#include "../support/Pixels.h"
-#include "../support/VideoFixture.h"
-#include "qt/Events.h"
-#include "qt/SaveDialog.h"
+#include "platform/qt/Events.h"
+#include "platform/qt/SaveDialog.h"
+#include "tests/support/Files.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/VideoFixture.h"
 #include "video/Videofenster.h"
 
 using testing_support::MessageLog;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "../support/Pixels.h"
-#include "../support/VideoFixture.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/VideoFixture.h"
 #include "video/Spiralarme.h"
 #include "video/Videofenster.h"
 

@@ -6,10 +6,12 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "../support/FakeTime.h"
-#include "../support/VideoFixture.h"
-#include "pure/Clock.h"
-#include "qt/FormWidget.h"
+#include "platform/pure/Clock.h"
+#include "platform/qt/private/FormWidget.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/Hooks.h"
+#include "tests/support/Invariant.h"
+#include "tests/support/VideoFixture.h"
 #include "video/Videofenster.h"
 
 using testing_support::At;
@@ -17,18 +19,6 @@ using testing_support::Eventually;
 using testing_support::FakeTime;
 
 namespace {
-
-// A thread only while a sequence is set, with its count; at most one thread.
-void ExpectInvariant() {
-  EXPECT_LE(TThread::Running(), 1);
-  if (Form2->VideoThread) {
-    ASSERT_NE(Form2->Sequenz, nullptr);
-    EXPECT_EQ(Form2->VideoThread->Bildanzahl, Form2->Bildanzahl);
-    EXPECT_EQ(Form2->Sequenz->Bilder.size(), static_cast<std::size_t>(Form2->Bildanzahl));
-  } else {
-    EXPECT_TRUE(Eventually([] { return TThread::Running() == 0; }));
-  }
-}
 
 bool Shows(const TBitmap* frame) {
   return frame && Form2->Canvas->TakeSurfaceForPaint().pixels == frame->SharedPixels();
@@ -53,6 +43,7 @@ TEST(Bildindex, FromTheTimeOfDay) {
       {At(0, 0, 1, 10), 1, 4, 2},
       {At(23, 59, 59, 999), 300, 40, (86399999 / 300) % 40},
   };
+  const testing_support::RestoredHooks restored;
   auto fake = std::make_shared<FakeTime>();
   platform::SetTimeSource(fake);
   for (const Case& c : cases) {
@@ -60,7 +51,6 @@ TEST(Bildindex, FromTheTimeOfDay) {
     EXPECT_EQ(TVideoThread::Bildindex(Time(), c.delay, c.count), c.expected)
         << c.ms << " ms, delay " << c.delay << ", " << c.count << " frames";
   }
-  platform::SetTimeSource(nullptr);
 }
 
 class Wiedergabe : public testing_support::VideoFixture {
@@ -69,11 +59,6 @@ class Wiedergabe : public testing_support::VideoFixture {
     VideoFixture::SetUp();
     platform::SetTimeSource(time_);
     time_->SetMilliseconds(At(0, 0, 1, 10));
-  }
-  void TearDown() override {
-    Form2->StopVideo();
-    platform::SetTimeSource(nullptr);
-    VideoFixture::TearDown();
   }
   void PlaySpiral() {
     Form2->Sequenz = TBildSequenz::Create<TFlussspirale>();
@@ -84,30 +69,70 @@ class Wiedergabe : public testing_support::VideoFixture {
 
 TEST_F(Wiedergabe, DrawsTheFrameOfTheMomentAndFollowsTheClock) {
   PlaySpiral();
-  ExpectInvariant();
+  EXPECT_INVARIANT();
   ASSERT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(9)); })) << "first pass draws";
   time_->SetMilliseconds(At(0, 0, 1, 39));
   time_->SetMilliseconds(At(0, 0, 1, 41));
   EXPECT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(10)); }));
-
-  Form2->Verzoegerung = 100;  // 1041 / 100 = 10
-  time_->SetMilliseconds(At(0, 0, 1, 41) + 1);
-  EXPECT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(10)); }));
-  // Exactly at 1.100 the rounded time of day still gives 10; a millisecond later 11.
-  time_->SetMilliseconds(At(0, 0, 1, 100));
-  time_->SetMilliseconds(At(0, 0, 1, 101));
+  // Right at a multiple the rounded time of day may still give the previous
+  // index; a millisecond later it never does.
+  time_->SetMilliseconds(At(0, 0, 1, 80));
+  time_->SetMilliseconds(At(0, 0, 1, 81));
   EXPECT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(11)); }));
+}
+
+// Starting right on a multiple whose index lags: the next millisecond already
+// belongs to the next frame, which must not wait for the next multiple.
+TEST_F(Wiedergabe, AStartOnALaggingMultipleShowsTheNextFrameAMillisecondLater) {
+  time_->SetMilliseconds(At(0, 0, 1, 0));  // 24.999…: frame 8
+  PlaySpiral();
+  ASSERT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(8)); }));
+  time_->SetMilliseconds(At(0, 0, 1, 1));  // 25: frame 9, due until 1.040
+  EXPECT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(9)); }));
+}
+
+// The moments are chosen so that the old delay would give other frames.
+TEST_F(Wiedergabe, ANewDelayTakesEffectAtOnce) {
+  PlaySpiral();  // 1.010 at 40 ms: 25 mod 16 = frame 9
+  ASSERT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(9)); }));
+  Form2->Verzoegerung = 100;  // 1010 / 100 = 10
+  EXPECT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(10)); }));
+  time_->SetMilliseconds(At(0, 0, 1, 130));  // 11 at 100 ms; 28 mod 16 = 12 at 40 ms
+  EXPECT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(11)); }));
+  EXPECT_EQ(Form2->VideoThread->Verzoegerung, 100);
+}
+
+// The sleep until the next multiple ends when the time of day goes back.
+TEST_F(Wiedergabe, AClockThatGoesBackEndsTheSleepWithTheRightFrame) {
+  struct Case {
+    const char* what;
+    std::int64_t before, after, frame_before, frame_after;
+  };
+  const std::vector<Case> cases = {
+      {"set back", At(0, 0, 1, 10), At(0, 0, 0, 500), 9, 12},
+      {"midnight", At(23, 59, 59, 990), 0, (86399990 / 40) % 16, 0},
+  };
+  for (const Case& c : cases) {
+    time_->SetMilliseconds(c.before);
+    PlaySpiral();
+    const auto frame_before = static_cast<int>(c.frame_before);
+    const auto frame_after = static_cast<int>(c.frame_after);
+    ASSERT_TRUE(Eventually([&] { return Shows(Form2->Sequenz->GetBild(frame_before)); })) << c.what;
+    time_->SetMilliseconds(c.after);
+    EXPECT_TRUE(Eventually([&] { return Shows(Form2->Sequenz->GetBild(frame_after)); })) << c.what;
+    Form2->StopVideo();
+  }
 }
 
 TEST_F(Wiedergabe, RestartShowsTheFrameOfTheNewMoment) {
   PlaySpiral();
   ASSERT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(9)); }));
   Form2->StopVideo();
-  ExpectInvariant();
+  EXPECT_INVARIANT();
   time_->SetMilliseconds(At(0, 0, 5, 0) + 1);  // 5001 / 40 = 125, 125 mod 16 = 13
   Form2->StartVideo();
   EXPECT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(13)); }));
-  ExpectInvariant();
+  EXPECT_INVARIANT();
 }
 
 TEST_F(Wiedergabe, ShownPixelsOutliveTheSequence) {
@@ -135,7 +160,7 @@ TEST_F(Wiedergabe, ResizingWhilePlayingRebuildsAndPlaysOn) {
   Form2->ClientWidth = 300;
   ASSERT_TRUE(Eventually([] { return Form2->Sequenz->Breite == 300; }));
   EXPECT_NE(Form2->VideoThread, nullptr);
-  ExpectInvariant();
+  EXPECT_INVARIANT();
   EXPECT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(9)); }));
 }
 
@@ -145,7 +170,7 @@ TEST_F(Wiedergabe, ResizingWithoutASequenceBuildsAndStartsNothing) {
   Application->ProcessMessages();
   EXPECT_EQ(Form2->Sequenz, nullptr);
   EXPECT_EQ(Form2->VideoThread, nullptr);
-  ExpectInvariant();
+  EXPECT_INVARIANT();
 }
 
 TEST_F(Wiedergabe, AKeyThatTypesACharacterHidesTheWindowAndStopsPlayback) {
@@ -157,7 +182,7 @@ TEST_F(Wiedergabe, AKeyThatTypesACharacterHidesTheWindowAndStopsPlayback) {
   EXPECT_FALSE(Form2->Visible);
   EXPECT_EQ(Form2->VideoThread, nullptr);
   EXPECT_NE(Form2->Sequenz, nullptr) << "closing keeps the sequence";
-  ExpectInvariant();
+  EXPECT_INVARIANT();
 }
 
 TEST_F(Wiedergabe, DoubleClickIsOneClickThenOneDoubleClick) {
@@ -188,14 +213,14 @@ TEST_F(Wiedergabe, DoubleClickIsOneClickThenOneDoubleClick) {
   EXPECT_EQ(Form2->WindowState, wsMaximized);
   ASSERT_TRUE(Eventually([] { return Form2->ClientWidth > 200; }));
   ASSERT_TRUE(Eventually([] { return Form2->Sequenz->Breite == Form2->ClientWidth; }));
-  ExpectInvariant();
+  EXPECT_INVARIANT();
 
   send(QEvent::MouseButtonPress);
   send(QEvent::MouseButtonRelease);
   EXPECT_EQ(Form2->WindowState, wsNormal);
   ASSERT_TRUE(Eventually([] { return Form2->Sequenz->Breite == 200; }));
   EXPECT_NE(Form2->VideoThread, nullptr);
-  ExpectInvariant();
+  EXPECT_INVARIANT();
 }
 
 TEST_F(Wiedergabe, ClosingStopsPlaybackAndKeepsTheSequence) {
@@ -204,7 +229,7 @@ TEST_F(Wiedergabe, ClosingStopsPlaybackAndKeepsTheSequence) {
   EXPECT_FALSE(Form2->Visible);
   EXPECT_EQ(Form2->VideoThread, nullptr);
   EXPECT_NE(Form2->Sequenz, nullptr);
-  ExpectInvariant();
+  EXPECT_INVARIANT();
 }
 
 // Showing the window during a build may report a resize before the new
@@ -223,7 +248,7 @@ TEST_F(Wiedergabe, AResizeReportedWhileBuildingChangesNothing) {
   EXPECT_EQ(Form2->VideoThread, nullptr);
   Form2->Sequenz = std::move(neu);
   Form2->StartVideo();
-  ExpectInvariant();
+  EXPECT_INVARIANT();
 }
 
 // A modal dialog's event loop may deliver a resize while playback is held
@@ -237,9 +262,9 @@ TEST_F(Wiedergabe, AResizeWhilePlaybackIsHeldRebuildsButStartsNothing) {
     ASSERT_TRUE(Eventually([] { return Form2->Sequenz->Breite == 240; }));
     Form2->StartVideo();
     EXPECT_EQ(Form2->VideoThread, nullptr);
-    ExpectInvariant();
+    EXPECT_INVARIANT();
   }
   Form2->StartVideo();
   EXPECT_NE(Form2->VideoThread, nullptr);
-  ExpectInvariant();
+  EXPECT_INVARIANT();
 }
