@@ -1,17 +1,10 @@
 #include "platform/pure/BmpFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
-#include "platform/pure/Exceptions.h"
+#include "platform/pure/NewFile.h"
 
 namespace platform {
 namespace {
@@ -56,63 +49,10 @@ std::vector<std::uint8_t> Header(const PixelBuffer& pixels) {
   return header;
 }
 
-// A new file that replaces the one of its name only once it is complete: it
-// is written under a temporary name in the same folder and renamed at the
-// end. On any failure the temporary file is removed, so a failed save
-// leaves neither a truncated file nor a destroyed earlier one.
-class ReplacingFile {
- public:
-  explicit ReplacingFile(const std::string& name)
-      : name_(name), temporary_(name + ".XXXXXX"), fd_(::mkostemp(temporary_.data(), O_CLOEXEC)) {
-    if (fd_ < 0) Fail("kann nicht erstellt werden");
-    // mkostemp creates the file for its owner only; a saved frame is an ordinary file.
-    const mode_t umask_bits = ::umask(0);
-    ::umask(umask_bits);
-    ::fchmod(fd_, 0666 & ~umask_bits);
-  }
-  ReplacingFile(const ReplacingFile&) = delete;
-  ReplacingFile& operator=(const ReplacingFile&) = delete;
-  ~ReplacingFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(temporary_.c_str());
-  }
-
-  void Write(const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-      const ssize_t written = ::write(fd_, data, size);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        if (written == 0) errno = ENOSPC;
-        Fail("kann nicht geschrieben werden");
-      }
-      data += written;
-      size -= static_cast<std::size_t>(written);
-    }
-  }
-
-  void Commit() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Fail("kann nicht geschrieben werden");
-    if (::rename(temporary_.c_str(), name_.c_str()) != 0) Fail("kann nicht erstellt werden");
-    committed_ = true;
-  }
-
- private:
-  [[noreturn]] void Fail(const char* what) const {
-    throw EFileError("Die Datei " + name_ + " " + what + ": " + std::strerror(errno));
-  }
-
-  std::string name_;
-  std::string temporary_;
-  int fd_;
-  bool committed_ = false;
-};
-
 // Rows go out bottom-up through a buffer that stays in the cache; the
 // padding byte of every pixel becomes 0 on the way. Pixels are stored
 // little-endian, so 0x00RRGGBB leaves as the bytes B, G, R, 0.
-void WriteRows(ReplacingFile& file, const PixelBuffer& pixels) {
+void WriteRows(NewFile& file, const PixelBuffer& pixels) {
   constexpr std::size_t kChunkPixels = 256 * 1024;
   const auto width = static_cast<std::size_t>(pixels.Width());
   const std::size_t rows_per_chunk = std::max<std::size_t>(1, kChunkPixels / width);
@@ -133,7 +73,7 @@ void WriteRows(ReplacingFile& file, const PixelBuffer& pixels) {
 }  // namespace
 
 void WriteBmpFile(const std::string& file_name, const PixelBuffer* pixels) {
-  ReplacingFile file(file_name);
+  NewFile file(file_name);
   if (pixels && pixels->Width() > 0 && pixels->Height() > 0) {
     const std::vector<std::uint8_t> header = Header(*pixels);
     file.Write(header.data(), header.size());

@@ -1,6 +1,9 @@
 #include "platform/qt/SaveDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QStringList>
 #include <utility>
 
@@ -12,12 +15,44 @@ SaveDialogAnswer& Answer() {
   return answer;
 }
 
+// Qt's own file dialog, except that the text in its name field is one name,
+// taken as it stands: Qt would read quotes in it as a list of names and save
+// under the last of them, elsewhere.
+class SaveFileDialog : public QFileDialog {
+ public:
+  std::optional<std::string> chosen;
+
+ protected:
+  void accept() override {
+    auto* edit = findChild<QLineEdit*>("fileNameEdit");
+    const QString typed = edit ? edit->text() : QString();
+    if (typed.isEmpty()) return;
+    const std::string path = ChosenPath(directory().absolutePath().toStdString(),
+                                        typed.toStdString(), QDir::homePath().toStdString());
+    // A folder's name, typed or picked, opens the folder, as the dialog always does.
+    const QString qpath = QString::fromStdString(path);
+    if (QFileInfo(qpath).isDir()) {
+      setDirectory(qpath);
+      edit->clear();
+      return;
+    }
+    chosen = path;
+    QDialog::accept();
+  }
+};
+
 std::optional<std::string> AskTheUser(const SaveDialogRequest& request) {
-  const QString chosen = QFileDialog::getSaveFileName(
-      nullptr, QString(), QString::fromStdString(request.initial_name),
-      QString::fromStdString(request.qt_filter), nullptr, QFileDialog::DontConfirmOverwrite);
-  if (chosen.isEmpty()) return std::nullopt;
-  return chosen.toStdString();
+  SaveFileDialog dialog;
+  // Qt's own dialog everywhere, so that names are read the same way on every desktop.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QString::fromStdString(request.qt_filter));
+  if (!request.initial_name.empty())
+    dialog.selectFile(QString::fromStdString(request.initial_name));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.chosen;
 }
 
 }  // namespace
@@ -33,6 +68,14 @@ std::string QtFilterFrom(const std::string& filter) {
     entries << (description.contains('(') ? description : description + " (" + parts[i + 1] + ")");
   }
   return entries.join(";;").toStdString();
+}
+
+std::string ChosenPath(const std::string& folder, const std::string& typed,
+                       const std::string& home) {
+  if (typed.front() == '/') return typed;
+  if (typed == "~") return home;
+  if (typed.rfind("~/", 0) == 0) return home + typed.substr(1);
+  return folder + (folder.back() == '/' ? "" : "/") + typed;
 }
 
 }  // namespace platform

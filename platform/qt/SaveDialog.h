@@ -1,6 +1,8 @@
 // The save dialog: asks the user for a file name. Filter takes the classic
 // "description|pattern" form; the dialog asks nothing when the file exists
 // and adds no extension; it opens with the name chosen the previous time.
+// The name typed is one name, used as it stands (quotes and asterisks are
+// part of it), in the folder the dialog shows unless it names another.
 // Execute returns false when the user cancels or the dialog fails. Tests
 // answer in the user's place through the seam below.
 #pragma once
@@ -33,5 +35,10 @@ void SetSaveDialogAnswer(SaveDialogAnswer answer);
 
 // "Bitmap (*.bmp)|*.bmp" becomes "Bitmap (*.bmp)": one entry per pair.
 std::string QtFilterFrom(const std::string& filter);
+
+// The full path of the non-empty name `typed` in the dialog showing `folder`:
+// an absolute name as it stands, "~/…" in the home folder, any other within `folder`.
+std::string ChosenPath(const std::string& folder, const std::string& typed,
+                       const std::string& home);
 
 }  // namespace platform

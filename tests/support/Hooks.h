@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/pure/Clock.h"
+#include "platform/pure/NewFile.h"
 #include "platform/pure/PixelBuffer.h"
 #include "platform/qt/SaveDialog.h"
 #include "video/Videofenster.h"
@@ -20,6 +21,7 @@ inline void RestoreHooks() {
   platform::SetTimeSource(nullptr);
   platform::SetAllocationGate(nullptr);
   platform::SetSaveDialogAnswer(nullptr);
+  platform::SetUnnamedFilesAllowed(true);
 }
 
 class RestoredHooks {

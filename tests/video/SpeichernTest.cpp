@@ -60,6 +60,10 @@ TEST_F(Speichern, NamesFollowTheChosenStem) {
       {"x", 4, Numbered("x", 4)},
       {"x", 40, Numbered("x", 40)},
       {"Bilder über Spirale", 4, Numbered("Bilder über Spirale", 4)},
+      {R"(a"b'c*?)", 4, Numbered(R"(a"b'c*?)", 4)},
+      // 250 bytes typed; the longest files, 249 + "01.bmp", reach the 255-byte limit.
+      {std::string(246, 'l') + ".bmp", 4, Numbered(std::string(246, 'l'), 4)},
+      {std::string(249, 'l'), 4, Numbered(std::string(249, 'l'), 4)},
   };
   for (const Case& c : cases) {
     TempFolder folder;
