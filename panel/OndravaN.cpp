@@ -10,7 +10,8 @@ int main(int argc, char* argv[]) {
     Application->Initialize();
     ProgrammStarten();
     Application->Run();
-  } catch (const ENoDisplay& error) {
+  } catch (const Exception& error) {
+    // No display, or windows that cannot be made: there is no window to say it in.
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }

@@ -1,7 +1,8 @@
 #include "video/Videofenster.h"
 
 void TBildSequenz::Berechnen() {
-  Form2->Show();
+  // In front, but the keyboard stays with the panel the user works from.
+  Form2->ShowWithoutFocus();
   Bilder.clear();
   Bilder.resize(static_cast<std::size_t>(Form2->Bildanzahl));
   Hoehe = Form2->ClientHeight;

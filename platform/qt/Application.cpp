@@ -16,8 +16,8 @@ TApplication* Application = nullptr;
 namespace {
 
 constexpr const char* kNoDisplay =
-    "OndravaN: no display to open its windows on (DISPLAY is not set); run it on a desktop "
-    "or under a virtual X server: xvfb-run -a ";
+    "OndravaN: Keine Anzeige für die Fenster (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt); "
+    "auf einem Desktop starten oder in einem virtuellen X-Server: xvfb-run -a ";
 
 bool HasDisplay() {
   const auto set = [](const char* name) { return !qEnvironmentVariableIsEmpty(name); };
@@ -29,8 +29,8 @@ void ReportUnreachableDisplay(QtMsgType type, const QMessageLogContext&, const Q
   if (type == QtFatalMsg) {
     const QByteArray display = qgetenv("DISPLAY");
     std::fprintf(stderr,
-                 "OndravaN: the display \"%s\" cannot be opened; run it on a desktop or under "
-                 "a virtual X server: xvfb-run -a OndravaN\n",
+                 "OndravaN: Die Anzeige \"%s\" lässt sich nicht öffnen; auf einem Desktop "
+                 "starten oder in einem virtuellen X-Server: xvfb-run -a OndravaN\n",
                  display.constData());
     std::_Exit(1);
   }

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 
 #include "platform/qt/Form.h"
@@ -11,14 +12,74 @@
 
 namespace platform {
 
+namespace {
+
+bool IsSliderKey(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void PushButton::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter) {
+    QPushButton::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (!event->isAutoRepeat()) click();
+}
+
+void ReportingSlider::keyPressEvent(QKeyEvent* event) {
+  if (IsSliderKey(event->key())) keys_down_.insert(event->key());
+  QSlider::keyPressEvent(event);
+}
+
 void ReportingSlider::keyReleaseEvent(QKeyEvent* event) {
   QSlider::keyReleaseEvent(event);
-  if (!event->isAutoRepeat() && on_release) on_release();
+  if (event->isAutoRepeat() || keys_down_.erase(event->key()) == 0) return;
+  if (on_release) on_release();
+}
+
+void ReportingSlider::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  left_down_ = true;
+  QSlider::mousePressEvent(event);
+}
+
+void ReportingSlider::mouseMoveEvent(QMouseEvent* event) {
+  if (left_down_) QSlider::mouseMoveEvent(event);
 }
 
 void ReportingSlider::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !left_down_) {
+    event->accept();
+    return;
+  }
+  left_down_ = false;
   QSlider::mouseReleaseEvent(event);
   if (on_release) on_release();
+}
+
+// A key released after the focus moved on was not released on the slider.
+void ReportingSlider::focusOutEvent(QFocusEvent* event) {
+  keys_down_.clear();
+  QSlider::focusOutEvent(event);
 }
 
 }  // namespace platform
@@ -95,7 +156,7 @@ void TLabel::SetCaption(std::string value) {
 }
 
 // Qt's push buttons keep about six pixels on either side of the caption.
-TButton::TButton(TForm& Parent) : TControl(Parent, Make<QPushButton>(Parent, 14)) {
+TButton::TButton(TForm& Parent) : TControl(Parent, Make<platform::PushButton>(Parent, 14)) {
   auto& button = As<QPushButton>(*this);
   button.setAutoDefault(false);
   QObject::connect(&button, &QPushButton::clicked, [this] {

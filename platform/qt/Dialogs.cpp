@@ -1,9 +1,9 @@
 #include "platform/qt/Dialogs.h"
 
-#include <QMessageBox>
 #include <utility>
 
 #include "platform/qt/Application.h"
+#include "platform/qt/private/MessageBox.h"
 
 namespace platform {
 namespace {
@@ -14,12 +14,38 @@ MessageBoxPresenter& Presenter() {
 }
 
 void ShowRealMessageBox(TMessageKind kind, const std::string& caption, const std::string& text) {
-  QMessageBox box(kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                  QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok);
-  box.exec();
+  MessageBoxFor(kind, caption, text)->exec();
 }
 
 }  // namespace
+
+QString WithWrapPoints(const std::string& text) {
+  // Runs longer than this without a space or a "/" get wrap points inside.
+  constexpr int kLongestRun = 32;
+  const QChar wrap_point(0x200B);
+  const QString plain = QString::fromStdString(text);
+  QString result;
+  int run = 0;
+  for (const QChar c : plain) {
+    result += c;
+    if (c.isSpace()) {
+      run = 0;
+    } else if (c.isHighSurrogate()) {
+      continue;  // never between the two halves of one character
+    } else if (c == u'/' || ++run >= kLongestRun) {
+      result += wrap_point;
+      run = 0;
+    }
+  }
+  return result;
+}
+
+std::unique_ptr<QMessageBox> MessageBoxFor(TMessageKind kind, const std::string& caption,
+                                           const std::string& text) {
+  return std::make_unique<QMessageBox>(
+      kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+      QString::fromStdString(caption), WithWrapPoints(text), QMessageBox::Ok);
+}
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::move(presenter); }
 

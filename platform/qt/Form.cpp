@@ -38,11 +38,18 @@ void TForm::DoCreate() {
 }
 
 void TForm::Show() {
+  ShowWithoutFocus();
+  widget_->activateWindow();
+}
+
+void TForm::ShowWithoutFocus() {
   widget_->setFont(platform::MappedFont(*Font));
+  // Read when the window is mapped: a window manager then leaves the focus alone.
+  widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
   widget_->show();
+  widget_->setAttribute(Qt::WA_ShowWithoutActivating, false);
   // The offscreen platform used by the tests has no stacking order.
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget_->raise();
-  widget_->activateWindow();
 }
 
 void TForm::Close() { widget_->close(); }
@@ -118,6 +125,13 @@ void TForm::SetBorderIcons(TBorderIcons value) {
   const bool visible = widget_->isVisible();
   widget_->setWindowFlags(FlagsFor(value));
   if (visible) widget_->show();
+}
+
+// A window with controls gives the keyboard to them and is no stop of its own
+// when Tab goes round.
+void TForm::AddControl(TControl& control) {
+  controls_.push_back(&control);
+  widget_->setFocusPolicy(Qt::NoFocus);
 }
 
 void TForm::RemoveControl(TControl& control) {

@@ -50,7 +50,11 @@ class TForm : public TObject {
   TForm();
   ~TForm() override;
 
+  // Makes the window visible, brings it to the front and gives it the keyboard.
   void Show();
+  // Makes the window visible and brings it to the front, but the keyboard
+  // stays with the window that has it.
+  void ShowWithoutFocus();
   void Close();
 
  private:
@@ -105,7 +109,7 @@ class TForm : public TObject {
   // The platform's side: creation, and the widget behind the window.
   void DoCreate();
   platform::FormWidget& Widget() const { return *widget_; }
-  void AddControl(TControl& control) { controls_.push_back(&control); }
+  void AddControl(TControl& control);
   void RemoveControl(TControl& control);
   // Chains the controls for the Tab key in the order of their TabOrder.
   void UpdateTabOrder();

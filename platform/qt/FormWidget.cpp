@@ -3,13 +3,17 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/pure/Exceptions.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Form.h"
 
@@ -17,37 +21,32 @@ namespace platform {
 
 FormWidget::FormWidget(TForm& form)
     : QWidget(nullptr), form_(form), repaint_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  if (repaint_fd_ < 0) {
+    throw EOutOfResources(std::string("Das Fenster lässt sich nicht anlegen: ") +
+                          std::strerror(errno));
+  }
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
-  if (repaint_fd_ >= 0) {
-    repaint_notifier_ = std::make_unique<QSocketNotifier>(repaint_fd_, QSocketNotifier::Read);
-    connect(repaint_notifier_.get(), &QSocketNotifier::activated, this,
-            &FormWidget::RepaintRequested);
-  }
+  repaint_notifier_ = std::make_unique<QSocketNotifier>(repaint_fd_, QSocketNotifier::Read);
+  connect(repaint_notifier_.get(), &QSocketNotifier::activated, this,
+          &FormWidget::RepaintRequested);
 }
 
 FormWidget::~FormWidget() {
   repaint_notifier_.reset();
-  if (repaint_fd_ >= 0) ::close(repaint_fd_);
+  ::close(repaint_fd_);
 }
 
 void FormWidget::PostRepaint() {
-  if (repaint_fd_ < 0) {
-    // Without an eventfd the request takes Qt's own thread-safe way.
-    QMetaObject::invokeMethod(this, &FormWidget::RepaintRequested, Qt::QueuedConnection);
-    return;
-  }
   const std::uint64_t one = 1;
   // Only fails when the counter is full, and then a repaint is pending anyway.
   [[maybe_unused]] const ssize_t written = ::write(repaint_fd_, &one, sizeof one);
 }
 
 void FormWidget::RepaintRequested() {
-  if (repaint_fd_ >= 0) {
-    // Reading resets the counter; how many requests came does not matter.
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t got = ::read(repaint_fd_, &count, sizeof count);
-  }
+  // Reading resets the counter; how many requests came does not matter.
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t got = ::read(repaint_fd_, &count, sizeof count);
   form_.Canvas->RepaintDelivered();
   update();
 }

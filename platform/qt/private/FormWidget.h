@@ -18,7 +18,12 @@ class FormWidget : public QWidget {
   ~FormWidget() override;
 
   // Thread-safe: asks the GUI thread to repaint the client area. The request
-  // travels through an eventfd, so the drawing thread makes no Qt call at all.
+  // travels through an eventfd that a QSocketNotifier watches, so the drawing
+  // thread makes no Qt call at all: Qt's own thread-safe way, a queued
+  // invokeMethod, posts an event from the drawing thread, and ThreadSanitizer
+  // reports data races inside Qt's event posting for it (Qt's internals are
+  // not built for the sanitizer). The eventfd is made with the window; when
+  // none can be had, the window cannot be made either (EOutOfResources).
   void PostRepaint();
 
  protected:

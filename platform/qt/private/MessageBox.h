@@ -1,0 +1,23 @@
+// The message box behind ShowMessage and the error report. Only platform
+// sources and their tests include this header.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "platform/qt/Dialogs.h"
+
+namespace platform {
+
+// A modal box with the text and one OK button. Long names in the text, which
+// have no spaces to wrap at, may wrap after a "/" and within long runs, so
+// that the box stays narrow and every character stays in it.
+std::unique_ptr<QMessageBox> MessageBoxFor(TMessageKind kind, const std::string& caption,
+                                           const std::string& text);
+
+// `text` with a zero-width space, which shows nothing, at every place it may wrap.
+QString WithWrapPoints(const std::string& text);
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+// Forms worked from the keyboard: Tab goes round the controls in their tab
+// order with no stop of the window's own, Return and Enter press the focused
+// button as Space does, and a message box wraps a long file name within
+// itself. (Whether a window shown without focus leaves the keyboard where it
+// is, the offscreen platform cannot tell: it activates every window it shows.
+// The end-to-end scenarios check it in a real X server.)
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "platform/qt/Controls.h"
+#include "platform/qt/Form.h"
+#include "platform/qt/private/ControlParts.h"
+#include "platform/qt/private/FormWidget.h"
+#include "platform/qt/private/MessageBox.h"
+
+namespace {
+
+QWidget& W(const TControl& control) { return *control.Parts().widget; }
+
+bool BecomesActive(TForm& form) {
+  return QTest::qWaitFor([&] { return QApplication::activeWindow() == &form.Widget(); });
+}
+
+}  // namespace
+
+TEST(Form, TabGoesRoundTheControlsInTabOrder) {
+  TForm form;
+  std::vector<std::unique_ptr<TButton>> buttons;
+  for (int k = 0; k < 3; ++k) {
+    buttons.push_back(std::make_unique<TButton>(form));
+    buttons.back()->SetBounds(8, 8 + 30 * k, 100, 25);
+  }
+  TTrackBar bar(form);
+  bar.SetBounds(8, 100, 100, 25);
+  TLabel label(form);
+  // Tab order: button 2, slider, button 0, button 1.
+  buttons[2]->TabOrder = 0;
+  bar.TabOrder = 1;
+  buttons[0]->TabOrder = 2;
+  buttons[1]->TabOrder = 3;
+  form.Show();
+  ASSERT_TRUE(BecomesActive(form));
+  W(*buttons[2]).setFocus();
+  const std::vector<QWidget*> expected = {&W(bar), &W(*buttons[0]), &W(*buttons[1]),
+                                          &W(*buttons[2]), &W(bar)};
+  for (QWidget* next : expected) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+  }
+}
+
+TEST(Form, ReturnEnterAndSpacePressTheFocusedButtonOtherKeysDoNot) {
+  TForm form;
+  TButton button(form);
+  button.SetBounds(8, 8, 100, 25);
+  int clicks = 0;
+  button.OnClick = [&](TObject*) { ++clicks; };
+  form.Show();
+  struct Case {
+    Qt::Key key;
+    int clicks;
+  };
+  for (const Case c : {Case{Qt::Key_Return, 1}, Case{Qt::Key_Enter, 1}, Case{Qt::Key_Space, 1},
+                       Case{Qt::Key_A, 0}, Case{Qt::Key_Tab, 0}}) {
+    clicks = 0;
+    W(button).setFocus();
+    QTest::keyClick(&W(button), c.key);
+    EXPECT_EQ(clicks, c.clicks) << QKeySequence(c.key).toString().toStdString();
+  }
+}
+
+TEST(MessageBox, ALongFileNameWrapsWithinTheBox) {
+  const std::string name = "/tmp/" + std::string(120, 'n') + "/" + std::string(180, 'm') + ".bmp";
+  const std::string text = "Die Datei " + name + " kann nicht erstellt werden: File name too long";
+  const auto box = platform::MessageBoxFor(TMessageKind::Error, "Ondravan", text);
+  box->show();
+  const QRect screen = box->screen()->availableGeometry();
+  EXPECT_LE(box->width(), screen.width());
+  auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+  ASSERT_NE(label, nullptr);
+  const QRect used =
+      QFontMetrics(label->font())
+          .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text());
+  EXPECT_LE(used.width(), label->width()) << "no line runs off the box";
+  QString shown = label->text();
+  EXPECT_EQ(shown.remove(QChar(0x200B)).toStdString(), text) << "every character is there";
+}
