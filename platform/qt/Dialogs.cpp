@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/qt/Application.h"
+#include "platform/qt/private/FocusReturn.h"
 #include "platform/qt/private/MessageBox.h"
 
 namespace platform {
@@ -14,7 +15,8 @@ MessageBoxPresenter& Presenter() {
 }
 
 void ShowRealMessageBox(TMessageKind kind, const std::string& caption, const std::string& text) {
-  MessageBoxFor(kind, caption, text)->exec();
+  const FocusReturn focus;
+  MessageBoxFor(kind, caption, text, focus.Window())->exec();
 }
 
 }  // namespace
@@ -41,10 +43,10 @@ QString WithWrapPoints(const std::string& text) {
 }
 
 std::unique_ptr<QMessageBox> MessageBoxFor(TMessageKind kind, const std::string& caption,
-                                           const std::string& text) {
+                                           const std::string& text, QWidget* over) {
   return std::make_unique<QMessageBox>(
       kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-      QString::fromStdString(caption), WithWrapPoints(text), QMessageBox::Ok);
+      QString::fromStdString(caption), WithWrapPoints(text), QMessageBox::Ok, over);
 }
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::move(presenter); }

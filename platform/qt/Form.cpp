@@ -44,10 +44,12 @@ void TForm::Show() {
 
 void TForm::ShowWithoutFocus() {
   widget_->setFont(platform::MappedFont(*Font));
-  // Read when the window is mapped: a window manager then leaves the focus alone.
-  widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
-  widget_->show();
-  widget_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  if (!widget_->isVisible()) {
+    // Read when the window is mapped: a window manager then leaves the focus alone.
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    widget_->show();
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
   // The offscreen platform used by the tests has no stacking order.
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget_->raise();
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <utility>
 
+#include "platform/qt/private/FocusReturn.h"
+
 namespace platform {
 namespace {
 
@@ -20,6 +22,7 @@ SaveDialogAnswer& Answer() {
 // under the last of them, elsewhere.
 class SaveFileDialog : public QFileDialog {
  public:
+  using QFileDialog::QFileDialog;
   std::optional<std::string> chosen;
 
  protected:
@@ -42,7 +45,9 @@ class SaveFileDialog : public QFileDialog {
 };
 
 std::optional<std::string> AskTheUser(const SaveDialogRequest& request) {
-  SaveFileDialog dialog;
+  // Over the window the user works in, which gets the keyboard back afterwards.
+  const FocusReturn focus;
+  SaveFileDialog dialog(focus.Window());
   // Qt's own dialog everywhere, so that names are read the same way on every desktop.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);

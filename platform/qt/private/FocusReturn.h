@@ -1,0 +1,27 @@
+// Gives the keyboard back, when a modal dialog closes, to the window that had
+// it when the dialog opened: without a window manager it would go nowhere.
+// Only platform sources include this header.
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform {
+
+class FocusReturn {
+ public:
+  FocusReturn() : window_(QApplication::activeWindow()) {}
+  FocusReturn(const FocusReturn&) = delete;
+  FocusReturn& operator=(const FocusReturn&) = delete;
+  ~FocusReturn() {
+    if (window_ && window_->isVisible()) window_->activateWindow();
+  }
+  // The window to open the dialog over, or null.
+  QWidget* Window() const { return window_; }
+
+ private:
+  QPointer<QWidget> window_;
+};
+
+}  // namespace platform
