@@ -1,13 +1,16 @@
 // Building frames against the floor set by allocating and filling the same
-// bytes, and drawing lines whose end points lie far outside the frame.
+// bytes, and drawing lines whose end points lie far outside the frame against
+// a line inside it. Prints the ratios of the medians.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "bench/BenchMain.h"
+#include "bench/MedianRatios.h"
 #include "platform/pure/Bitmap.h"
+#include "platform/qt/Application.h"
 #include "video/Videofenster.h"
 
 namespace {
@@ -94,4 +97,16 @@ BENCHMARK(BM_LineFromFarOutside)->Arg(1000)->Arg(100000)->Arg(100000000);
 
 }  // namespace
 
-ONDRAVA_BENCHMARK_MAIN();
+// The video window runs on Qt's offscreen platform.
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
+  TApplication application(argc, argv);
+  Application->Initialize();
+  return bench::RunWithRatios(argc, argv,
+                              {{"BM_Flussspirale", "BM_AllocateAndFill"},
+                               {"BM_Flussflicker", "BM_AllocateAndFill"},
+                               {"BM_Flussspirnoise", "BM_AllocateAndFill"},
+                               {"BM_Flussstarnoise", "BM_AllocateAndFill"},
+                               {"BM_LineFromFarOutside/100000000", "BM_LineInside"}});
+}

@@ -1,5 +1,7 @@
 // Saving 40 frames of 1920 × 1080 as BMP files beside writing the same bytes
-// with one plain buffered write per file into the same folder.
+// with one plain write per file into the same folder, once left in the page
+// cache and once made durable (fdatasync) as saving makes every file.
+// Prints the ratios of the medians.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianRatios.h"
 #include "platform/pure/Bitmap.h"
 
 namespace {
@@ -30,12 +33,13 @@ std::string Folder() {
 
 std::string FileName(int k) { return Folder() + "/frame" + std::to_string(k) + ".bmp"; }
 
-void BM_PlainWrite(benchmark::State& state) {
+void PlainWrites(benchmark::State& state, bool durable) {
   const std::vector<char> bytes(kFileBytes, 1);
   for (auto _ : state) {
     for (int k = 0; k < kFrames; ++k) {
       const int fd = ::open(FileName(k).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+          (durable && ::fdatasync(fd) != 0)) {
         state.SkipWithError("plain write failed");
       }
       ::close(fd);
@@ -43,7 +47,12 @@ void BM_PlainWrite(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kFrames * static_cast<std::int64_t>(kFileBytes));
 }
+
+void BM_PlainWrite(benchmark::State& state) { PlainWrites(state, false); }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+
+void BM_PlainWriteDurable(benchmark::State& state) { PlainWrites(state, true); }
+BENCHMARK(BM_PlainWriteDurable)->Unit(benchmark::kMillisecond);
 
 void BM_SaveToFile(benchmark::State& state) {
   std::vector<std::unique_ptr<TBitmap>> frames;
@@ -62,9 +71,9 @@ BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::benchmark::Initialize(&argc, argv);
-  ::benchmark::RunSpecifiedBenchmarks();
-  ::benchmark::Shutdown();
+  const int status = bench::RunWithRatios(argc, argv,
+                                          {{"BM_SaveToFile", "BM_PlainWriteDurable"},
+                                           {"BM_PlainWriteDurable", "BM_PlainWrite"}});
   std::filesystem::remove_all(Folder());
-  return 0;
+  return status;
 }
