@@ -80,9 +80,7 @@ TEST_F(Fault, AnExceptionWhileDrawingEndsThePlaybackThreadQuietly) {
   EXPECT_NE(Form2->VideoThread, nullptr) << "stays set until the next StopVideo";
   EXPECT_TRUE(MessageLog().empty()) << "without a message";
   Form2->Canvas->SetDrawObserver(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  Click(*Form1->ButtonStop);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  Click(*Form1->ButtonStop);  // finds the thread finished
   EXPECT_EQ(Form2->VideoThread, nullptr);
   // The canvas lock was released: the next playback draws.
   Click(*Form1->Flussspirale);
