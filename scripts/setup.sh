@@ -6,9 +6,9 @@ ONDRAVA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 ONDRAVA_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev fonts-dejavu-core
+  qt6-base-dev qt6-translations-l10n qt6-wayland fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xserver-xephyr xauth xdotool x11-utils imagemagick openbox weston
   valgrind
 )
 

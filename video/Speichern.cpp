@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/pure/Runtime.h"
+#include "platform/qt/Cursor.h"
 #include "platform/qt/Dialogs.h"
 #include "video/Videofenster.h"
 
@@ -24,6 +25,7 @@ void TBildSequenz::Speichern() {
   if (!EndetAufBmp(name)) name += ".bmp";
   const std::string stamm = name.substr(0, name.size() - 4);
   const int n = Form2->Bildanzahl;
+  const TBusyCursor busy;
   for (int k = 1; k <= n; ++k) {
     const std::string datei = stamm + (k < 10 ? "0" : "") + IntToStr(k) + ".bmp";
     // A slot left empty by a failed build has nothing to save; the others still are.

@@ -16,6 +16,7 @@ TForm2::TForm2() {
   OnResize = [this](TObject* Sender) { FormResize(Sender); };
   OnClick = [this](TObject* Sender) { FormClick(Sender); };
   OnDblClick = [this](TObject* Sender) { FormDblClick(Sender); };
+  OnKeyDown = [this](TObject* Sender, std::uint16_t& Key) { FormKeyDown(Sender, Key); };
   OnKeyPress = [this](TObject* Sender, char32_t& Key) { FormKeyPress(Sender, Key); };
   OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
 }
@@ -41,6 +42,12 @@ void TForm2::FormResize(TObject*) {
 void TForm2::FormClick(TObject*) { WindowState = wsNormal; }
 
 void TForm2::FormDblClick(TObject*) { WindowState = wsMaximized; }
+
+// F11, a key that types no character: the whole screen the window is on, for
+// a projector, and back. Going full screen is a resize: the frames are rebuilt.
+void TForm2::FormKeyDown(TObject*, std::uint16_t& Key) {
+  if (Key == VK_F11) FullScreen = !FullScreen;
+}
 
 void TForm2::FormKeyPress(TObject*, char32_t&) { Close(); }
 

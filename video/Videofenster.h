@@ -12,6 +12,7 @@
 #include "platform/pure/Bitmap.h"
 #include "platform/pure/Object.h"
 #include "platform/pure/Thread.h"
+#include "platform/qt/Cursor.h"
 #include "platform/qt/Form.h"
 #include "platform/qt/SaveDialog.h"
 
@@ -140,6 +141,7 @@ class TForm2 : public TForm {
   void FormResize(TObject* Sender);
   void FormClick(TObject* Sender);
   void FormDblClick(TObject* Sender);
+  void FormKeyDown(TObject* Sender, std::uint16_t& Key);
   void FormKeyPress(TObject* Sender, char32_t& Key);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
 
@@ -164,10 +166,10 @@ class TForm2 : public TForm {
     TForm2& fenster_;
   };
 
-  // A build in progress, which holds playback too. Building shows the window,
-  // and the resize that showing may report arrives before the build reads the
-  // client size: FormResize ignores it, so it neither rebuilds the sequence
-  // that is about to be replaced nor starts anything.
+  // A build in progress, which holds playback too and shows the wait cursor.
+  // Building shows the window, and the resize that showing may report arrives
+  // before the build reads the client size: FormResize ignores it, so it
+  // neither rebuilds the sequence that is about to be replaced nor starts anything.
   class TBau {
    public:
     explicit TBau(TForm2& Fenster);
@@ -177,6 +179,7 @@ class TForm2 : public TForm {
 
    private:
     TWiedergabepause pause_;
+    TBusyCursor busy_;
     TForm2& fenster_;
   };
 

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,22 +28,35 @@ bool HasDisplay() {
 }
 
 // Qt ends the process when it cannot reach the display; say so in one line instead.
-void ReportUnreachableDisplay(QtMsgType type, const QMessageLogContext&, const QString&) {
-  if (type == QtFatalMsg) {
-    const QByteArray display = qgetenv("DISPLAY");
-    std::fprintf(stderr,
-                 "OndravaN: Die Anzeige \"%s\" lässt sich nicht öffnen; auf einem Desktop "
-                 "starten oder in einem virtuellen X-Server: xvfb-run -a OndravaN\n",
-                 display.constData());
-    std::_Exit(1);
+// Qt's own reason comes as a warning before the fatal message; it is kept for the line.
+void ReportUnreachableDisplay(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  static QString reason;
+  if (type != QtFatalMsg) {
+    if (reason.isEmpty()) reason = message.simplified();
+    return;
   }
+  const QByteArray display = qgetenv("DISPLAY");
+  std::fprintf(stderr,
+               "OndravaN: Die Anzeige \"%s\" lässt sich nicht öffnen (%s); auf einem Desktop "
+               "starten oder in einem virtuellen X-Server: xvfb-run -a OndravaN\n",
+               display.constData(),
+               qUtf8Printable(reason.isEmpty() ? message.simplified() : reason));
+  std::_Exit(1);
 }
 
 }  // namespace
 
 struct TApplication::Connection {
-  Connection(int& argc, char** argv) : app(argc, argv) {}
+  Connection(int& argc, char** argv) : app(argc, argv) {
+    // Qt's own dialogs and buttons in the user's language; the program's own
+    // texts are German whatever it is.
+    if (qt_texts.load(QLocale::system(), "qtbase", "_",
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      QCoreApplication::installTranslator(&qt_texts);
+    }
+  }
   QApplication app;
+  QTranslator qt_texts;
 };
 
 TApplication::TApplication(int& argc, char** argv) : argc_(argc), argv_(argv) {

@@ -3,6 +3,7 @@
 // and the program goes on. Exceptions never cross the window system's loop.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/pure/Object.h"
@@ -10,6 +11,12 @@
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
+// A key pressed, as a virtual-key code (below); before OnKeyPress, and also for
+// keys that type no character.
+using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key)>;
+
+// The virtual-key codes the program asks for.
+inline constexpr std::uint16_t VK_F11 = 0x7A;
 
 namespace platform {
 

@@ -1,6 +1,10 @@
 #include "platform/qt/Form.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QMargins>
+#include <QTimer>
+#include <QWindow>
 #include <QtMath>
 
 #include <algorithm>
@@ -22,6 +26,25 @@ Qt::WindowFlags FlagsFor(TBorderIcons icons) {
 
 int ToLogical(int device_pixels, qreal ratio) { return qCeil(device_pixels / ratio); }
 
+// Where a window manager frames windows, it does so after a window is mapped,
+// and tells the frame's size then. Waits, taking no user input, until the
+// window is on the screen (with its frame), or a second has passed.
+void WaitUntilFramed(QWidget& widget) {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
+  QWindow* window = widget.windowHandle();
+  // A window without a client area is never on the screen.
+  if (!window || window->isExposed() || widget.width() <= 0 || widget.height() <= 0) return;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (window->isExposed()) loop.quit();
+  });
+  poll.start(5);
+  QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 }  // namespace
 
 TForm::TForm()
@@ -38,17 +61,21 @@ void TForm::DoCreate() {
 }
 
 void TForm::Show() {
-  ShowWithoutFocus();
+  ShowInFront(true);
   widget_->activateWindow();
 }
 
-void TForm::ShowWithoutFocus() {
+void TForm::ShowWithoutFocus() { ShowInFront(false); }
+
+void TForm::ShowInFront(bool with_focus) {
   widget_->setFont(platform::MappedFont(*Font));
   if (!widget_->isVisible()) {
     // Read when the window is mapped: a window manager then leaves the focus alone.
-    widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating, !with_focus);
     widget_->show();
     widget_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    WaitUntilFramed(*widget_);
+    if (!KeepOuterSize()) widget_->AwaitFrame();
   }
   // The offscreen platform used by the tests has no stacking order.
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget_->raise();
@@ -57,7 +84,13 @@ void TForm::ShowWithoutFocus() {
 void TForm::Close() { widget_->close(); }
 
 bool TForm::GetVisible() const { return widget_->isVisible(); }
-void TForm::SetVisible(bool value) { widget_->setVisible(value); }
+void TForm::SetVisible(bool value) {
+  if (value) {
+    Show();
+  } else {
+    widget_->hide();
+  }
+}
 
 int TForm::GetClientWidth() const {
   return qRound(widget_->width() * widget_->devicePixelRatioF());
@@ -74,22 +107,36 @@ void TForm::SetClientHeight(int value) {
   widget_->resize(widget_->width(), ToLogical(value, widget_->devicePixelRatioF()));
 }
 
-int TForm::GetLeft() const { return widget_->frameGeometry().x(); }
-void TForm::SetLeft(int value) { widget_->move(value, widget_->frameGeometry().y()); }
-int TForm::GetTop() const { return widget_->frameGeometry().y(); }
-void TForm::SetTop(int value) { widget_->move(widget_->frameGeometry().x(), value); }
+// The frame as the window system knows it now: none before the window is
+// shown, and none where nothing frames it.
+QMargins TForm::Frame() const {
+  const QWindow* window = widget_->windowHandle();
+  return window && widget_->isVisible() ? window->frameMargins() : QMargins();
+}
 
-int TForm::GetWidth() const { return widget_->frameGeometry().width(); }
+// A window's position is its frame's: moving it places the frame's corner.
+int TForm::GetLeft() const { return widget_->geometry().x() - Frame().left(); }
+void TForm::SetLeft(int value) { widget_->move(value, GetTop()); }
+int TForm::GetTop() const { return widget_->geometry().y() - Frame().top(); }
+void TForm::SetTop(int value) { widget_->move(GetLeft(), value); }
+
+int TForm::GetWidth() const {
+  const QMargins frame = Frame();
+  return widget_->width() + frame.left() + frame.right();
+}
 void TForm::SetWidth(int value) {
   outer_width_ = value;
-  const int frame = widget_->frameGeometry().width() - widget_->width();
-  widget_->resize(value - frame, widget_->height());
+  const QMargins frame = Frame();
+  widget_->resize(value - frame.left() - frame.right(), widget_->height());
 }
-int TForm::GetHeight() const { return widget_->frameGeometry().height(); }
+int TForm::GetHeight() const {
+  const QMargins frame = Frame();
+  return widget_->height() + frame.top() + frame.bottom();
+}
 void TForm::SetHeight(int value) {
   outer_height_ = value;
-  const int frame = widget_->frameGeometry().height() - widget_->height();
-  widget_->resize(widget_->width(), value - frame);
+  const QMargins frame = Frame();
+  widget_->resize(widget_->width(), value - frame.top() - frame.bottom());
 }
 
 TColor TForm::GetColor() const { return color_; }
@@ -114,11 +161,16 @@ TWindowState TForm::GetWindowState() const {
   return wsNormal;
 }
 void TForm::SetWindowState(TWindowState value) {
-  Qt::WindowStates state =
-      widget_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+  Qt::WindowStates state = widget_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
   if (value == wsMaximized) state |= Qt::WindowMaximized;
   if (value == wsMinimized) state |= Qt::WindowMinimized;
   widget_->setWindowState(state);
+}
+
+bool TForm::GetFullScreen() const { return widget_->windowState() & Qt::WindowFullScreen; }
+void TForm::SetFullScreen(bool value) {
+  const Qt::WindowStates state = widget_->windowState();
+  widget_->setWindowState(value ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
 }
 
 TBorderIcons TForm::GetBorderIcons() const { return border_icons_; }
@@ -152,14 +204,20 @@ void TForm::UpdateTabOrder() {
   }
 }
 
-void TForm::KeepOuterSize() {
-  const QRect frame = widget_->frameGeometry();
+// The frame may be told late (after the window is on the screen, or when a
+// busy window manager takes its time): the outer size waits for it; the
+// window looks again when it moves and for a while after it was shown.
+bool TForm::KeepOuterSize() {
+  if (outer_width_ == 0 && outer_height_ == 0) return true;
+  const QMargins frame = Frame();
+  if (frame.isNull()) return false;
   const int width =
-      outer_width_ > 0 ? outer_width_ - (frame.width() - widget_->width()) : widget_->width();
+      outer_width_ > 0 ? outer_width_ - frame.left() - frame.right() : widget_->width();
   const int height =
-      outer_height_ > 0 ? outer_height_ - (frame.height() - widget_->height()) : widget_->height();
+      outer_height_ > 0 ? outer_height_ - frame.top() - frame.bottom() : widget_->height();
   outer_width_ = outer_height_ = 0;
-  if (width == widget_->width() && height == widget_->height()) return;
+  if (width == widget_->width() && height == widget_->height()) return true;
   widget_->resize(width, height);
   for (TControl* control : controls_) control->ParentResized();
+  return true;
 }

@@ -40,6 +40,7 @@ class TFont {
 };
 
 class TControl;
+class QMargins;
 
 namespace platform {
 class FormWidget;
@@ -80,6 +81,8 @@ class TForm : public TObject {
   void SetDoubleBuffered(bool value);
   TWindowState GetWindowState() const;
   void SetWindowState(TWindowState value);
+  bool GetFullScreen() const;
+  void SetFullScreen(bool value);
   TBorderIcons GetBorderIcons() const;
   void SetBorderIcons(TBorderIcons value);
 
@@ -94,7 +97,11 @@ class TForm : public TObject {
   TProperty<TColor, TForm, &TForm::GetColor, &TForm::SetColor> Color{this};
   TProperty<std::string, TForm, &TForm::GetCaption, &TForm::SetCaption> Caption{this};
   TProperty<bool, TForm, &TForm::GetDoubleBuffered, &TForm::SetDoubleBuffered> DoubleBuffered{this};
+  // Normal or maximised; kept, and shown again, when the window leaves full screen.
   TProperty<TWindowState, TForm, &TForm::GetWindowState, &TForm::SetWindowState> WindowState{this};
+  // The whole screen the window is on, without a frame; false returns to
+  // the window as it was.
+  TProperty<bool, TForm, &TForm::GetFullScreen, &TForm::SetFullScreen> FullScreen{this};
   TProperty<TBorderIcons, TForm, &TForm::GetBorderIcons, &TForm::SetBorderIcons> BorderIcons{this};
   const std::unique_ptr<TFont> Font;
   const std::unique_ptr<TFormCanvas> Canvas;
@@ -103,6 +110,7 @@ class TForm : public TObject {
   TNotifyEvent OnResize;
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
+  TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
   TCloseQueryEvent OnCloseQuery;
 
@@ -113,10 +121,15 @@ class TForm : public TObject {
   void RemoveControl(TControl& control);
   // Chains the controls for the Tab key in the order of their TabOrder.
   void UpdateTabOrder();
-  // Once shown, a window gets its frame: the outer size set before stays the outer size.
-  void KeepOuterSize();
+  // Once a window manager has framed the window, the outer size set before
+  // stays the outer size: the client area gives way to the frame. False
+  // while the frame is not known yet.
+  bool KeepOuterSize();
 
  private:
+  QMargins Frame() const;
+  void ShowInFront(bool with_focus);
+
   const std::unique_ptr<platform::FormWidget> widget_;
   TColor color_ = clBtnFace;
   bool double_buffered_ = false;

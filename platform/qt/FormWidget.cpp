@@ -30,6 +30,7 @@ FormWidget::FormWidget(TForm& form)
   repaint_notifier_ = std::make_unique<QSocketNotifier>(repaint_fd_, QSocketNotifier::Read);
   connect(repaint_notifier_.get(), &QSocketNotifier::activated, this,
           &FormWidget::RepaintRequested);
+  connect(&frame_watch_, &QTimer::timeout, this, &FormWidget::LookForFrame);
 }
 
 FormWidget::~FormWidget() {
@@ -74,6 +75,17 @@ void FormWidget::paintEvent(QPaintEvent*) {
   for (const QRect& part : background) painter.fillRect(part, colour);
 }
 
+void FormWidget::moveEvent(QMoveEvent*) { form_.KeepOuterSize(); }
+
+void FormWidget::AwaitFrame() {
+  frame_wait_.start();
+  frame_watch_.start(50);
+}
+
+void FormWidget::LookForFrame() {
+  if (form_.KeepOuterSize() || frame_wait_.hasExpired(5000)) frame_watch_.stop();
+}
+
 void FormWidget::resizeEvent(QResizeEvent*) {
   if (form_.OnResize) Dispatch([this] { form_.OnResize(&form_); });
 }
@@ -95,7 +107,22 @@ void FormWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   if (form_.OnDblClick) Dispatch([this] { form_.OnDblClick(&form_); });
 }
 
+namespace {
+
+// The virtual-key code of the function keys; 0 for the keys no handler asks for.
+std::uint16_t VirtualKey(int key) {
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+    return static_cast<std::uint16_t>(0x70 + key - Qt::Key_F1);
+  return 0;
+}
+
+}  // namespace
+
 void FormWidget::keyPressEvent(QKeyEvent* event) {
+  std::uint16_t virtual_key = VirtualKey(event->key());
+  if (virtual_key != 0 && form_.OnKeyDown && !event->isAutoRepeat()) {
+    Dispatch([this, &virtual_key] { form_.OnKeyDown(&form_, virtual_key); });
+  }
   const QList<uint> text = event->text().toUcs4();
   if (text.isEmpty() || !form_.OnKeyPress) return;
   char32_t key = text.front();
@@ -112,8 +139,6 @@ void FormWidget::closeEvent(QCloseEvent* event) {
   event->accept();
   if (Application && Application->MainForm() == &form_) Application->Terminate();
 }
-
-void FormWidget::showEvent(QShowEvent*) { form_.KeepOuterSize(); }
 
 void FormWidget::hideEvent(QHideEvent* event) {
   // A window shown again starts with its background, not with a stale frame.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# End-to-end scenarios: the real OndravaN in a real X server (Xvfb), driven by
-# xdotool with the mouse at the controls' client coordinates and with the
-# keyboard, looked at through screenshots and the files it saves. Nothing
+# End-to-end scenarios: the real OndravaN in a real X server (Xvfb), bare or
+# under a window manager (ONDRAVA_E2E_WM=openbox), driven by xdotool with the
+# mouse at the controls' client coordinates and with the keyboard, looked at
+# through screenshots, window properties and the files it saves. Nothing
 # waits for a fixed time: every step waits for what it needs to see (a window,
-# a file, a changed screenshot, the focus), with a deadline generous enough
-# for a sanitizer build on a busy machine.
+# a file, a changed screenshot, the focus, a size), with a deadline generous
+# enough for a sanitizer build on a busy machine.
 # Usage: e2e.sh OndravaN SCENARIO. Leaves no process behind, also on failure.
 set -euo pipefail
 program="$1"
@@ -12,14 +13,28 @@ scenario="$2"
 work="$(mktemp -d)"
 mkdir "$work/frames" "$work/shots"
 xvfb_pid=""
+wm_pid=""
 app_pid=""
 deadline=90
+wm="${ONDRAVA_E2E_WM:-}"
+screens=(-screen 0 1920x1200x24)
+heads=()     # set: two screens side by side, an Xephyr with Xinerama heads inside Xvfb
+xephyr_pid=""
+scale=1
 
 cleanup() {
   set +e
   if [ -n "$app_pid" ]; then
     kill -9 "$app_pid" 2>/dev/null
     wait "$app_pid" 2>/dev/null
+  fi
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+  fi
+  if [ -n "$xephyr_pid" ]; then
+    kill "$xephyr_pid" 2>/dev/null
+    wait "$xephyr_pid" 2>/dev/null
   fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
@@ -29,9 +44,19 @@ cleanup() {
 }
 trap 'status=$?; cleanup; exit $status' EXIT
 
+# note STEP: what the keyboard and the windows were like, for a failure's report.
+note() {
+  echo "$1: focus $(xdotool getwindowfocus 2>/dev/null), panel ${panel:-?}, video $(video_window 2>/dev/null || echo none)" >>"$work/trace"
+}
+
 fail() {
   echo "FAIL [$scenario]: $*" >&2
+  [ -s "$work/trace" ] && cat "$work/trace" >&2
   [ -s "$work/stderr" ] && tail -5 "$work/stderr" >&2
+  if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "Xvfb has ended:" >&2
+    tail -5 "$work/xvfb.log" >&2
+  fi
   exit 1
 }
 
@@ -44,30 +69,55 @@ eventually() {
   done
 }
 
-start_program() {
-  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+start_display() {
+  # -noreset: a server that resets when its last client leaves refuses the next one meanwhile.
+  Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   eventually test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(cat "$work/display")"
-  "$program" 2>"$work/stderr" &
+  eventually xdpyinfo || fail "the X server does not answer"
+  if [ ${#heads[@]} -gt 0 ]; then
+    Xephyr -displayfd 4 +xinerama "${heads[@]}" -nolisten tcp -noreset 4>"$work/nested" 2>/dev/null &
+    xephyr_pid=$!
+    eventually test -s "$work/nested" || fail "Xephyr did not start"
+    export DISPLAY=":$(cat "$work/nested")"
+    eventually xdpyinfo || fail "Xephyr does not answer"
+  fi
+  [ "$wm" = openbox ] && start_window_manager
+  return 0
+}
+
+wm_settled() { wm_ready || ! kill -0 "$wm_pid" 2>/dev/null; }
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# openbox, started again should it give up on a display that was not quite ready.
+start_window_manager() {
+  for _ in 1 2 3; do
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    eventually wm_settled || fail "openbox neither started nor ended"
+    wm_ready && return 0
+    wait "$wm_pid" 2>/dev/null || true
+  done
+  fail "openbox did not start: $(cat "$work/wm.log")"
+}
+
+# start_program [ENV...]: the program with the environment given, and its panel.
+start_program() {
+  [ -n "$xvfb_pid" ] || start_display
+  env "$@" "$program" 2>"$work/stderr" &
   app_pid=$!
-  eventually panel_window || fail "the panel did not appear"
-  panel="$(panel_window)"
-  eval "$(xdotool getwindowgeometry --shell "$panel")"
-  panel_x=$X
-  panel_y=$Y
+  eventually visible_windows || fail "the panel did not appear"
+  panel="$(visible_windows | head -1)"
   eventually panel_has_focus || fail "the panel did not get the keyboard"
+  # Under a window manager the panel gives way to its frame once it is framed.
+  if [ -n "$wm" ]; then
+    eventually outer_size_is "$panel" $((286 * scale)) $((486 * scale)) ||
+      fail "the panel's outer size: $(outer "$panel")"
+  fi
 }
 
 visible_windows() { xdotool search --onlyvisible --name '^Ondrava$' 2>/dev/null; }
-
-panel_window() {
-  for w in $(visible_windows); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    [ "$WIDTH" -eq 286 ] && { echo "$w"; return 0; }
-  done
-  return 1
-}
 
 video_window() {
   for w in $(visible_windows); do
@@ -80,11 +130,70 @@ no_video_window() { ! video_window; }
 
 panel_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$panel" ]; }
 
-save_dialog() { xdotool search --onlyvisible --name '^Save' 2>/dev/null | head -1; }
+# client WINDOW: "x y width height" of the client area on the screen.
+client() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+                           /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# frame WINDOW: "left right top bottom" of the frame a window manager put round it.
+frame() {
+  local extents
+  extents="$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9, ]*$' | tr -d ,)"
+  [ -n "$extents" ] && echo $extents || echo 0 0 0 0
+}
+
+# outer WINDOW: "left top right bottom" of the window with its frame, right and bottom excluded.
+outer() {
+  local x y w h l r t b
+  read -r x y w h < <(client "$1")
+  read -r l r t b < <(frame "$1")
+  echo $((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))
+}
+
+has_frame() { [ "$(frame "$1")" != "0 0 0 0" ]; }
+outer_size_is() {
+  local l t r b
+  read -r l t r b < <(outer "$1")
+  [ "$((r - l)) $((b - t))" = "$2 $3" ]
+}
+client_size_is() { [ "$(client "$1" | cut -d' ' -f3-)" = "$2 $3" ]; }
+client_size_differs() { ! client_size_is "$@"; }
+client_at() { [ "$(client "$1" | cut -d' ' -f1-2)" = "$2 $3" ]; }
+client_left_at_least() { [ "$(client "$1" | cut -d' ' -f1)" -ge "$2" ]; }
+
+apart() {
+  local al at ar ab bl bt br bb
+  read -r al at ar ab < <(outer "$1")
+  read -r bl bt br bb < <(outer "$2")
+  [ "$ar" -le "$bl" ] || [ "$br" -le "$al" ] || [ "$ab" -le "$bt" ] || [ "$bb" -le "$at" ]
+}
+
+has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
+lacks_state() { ! has_state "$@"; }
+
+# Gives a window the keyboard: through the window manager where there is one.
+focus() {
+  if [ -n "$wm" ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi
+}
+
+save_dialog() {
+  xdotool search --onlyvisible --name '^(Save As|Speichern unter)$' 2>/dev/null | head -1
+}
+box_has_focus() {
+  local b
+  b="$(xdotool search --onlyvisible --name '^Ondravan$' 2>/dev/null | head -1)"
+  [ -n "$b" ] && [ "$(xdotool getwindowfocus)" = "$b" ]
+}
 dialog_has_focus() { local d; d="$(save_dialog)" && [ -n "$d" ] && [ "$(xdotool getwindowfocus)" = "$d" ]; }
 
-# click X Y [BUTTON]: a click at the panel's client coordinates.
-click() { xdotool mousemove --sync $((panel_x + $1)) $((panel_y + $2)) click "${3:-1}"; }
+# click X Y [BUTTON]: a click at the panel's client coordinates (in its own
+# pixels, which a scale factor makes larger on the screen).
+click() {
+  local x y w h
+  read -r x y w h < <(client "$panel")
+  xdotool mousemove --sync $((x + $1 * scale)) $((y + $2 * scale)) click "${3:-1}"
+}
 
 # Button centres: left 8, width 169, height 25.
 button() {
@@ -143,6 +252,13 @@ picture_holds_for() {
   return 1
 }
 
+# The whole video window shows a frame: black and white, no background.
+shows_only_a_frame() {
+  local now
+  now="$(shot)" || return 1
+  ! convert "$now" -format %c histogram:info:- | grep -v -e '#FFFFFF' -e '#000000' | grep -q .
+}
+
 count_files() { find "$work/frames" -maxdepth 1 -name "$1??.bmp" | wc -l; }
 has_files() { [ "$(count_files "$1")" -eq "$2" ]; }
 has_any_file() { [ -n "$(find "$work/frames" -name "$1*")" ]; }
@@ -172,9 +288,8 @@ scenario_animations() {
     button "$kind"
     eventually video_window || fail "$kind: no video window"
     video="$(video_window)"
-    eval "$(xdotool getwindowgeometry --shell "$video")"
-    [ "$X" -ge $((panel_x + 286)) ] || fail "$kind: the video window overlaps the panel (x $X)"
-    [ "$WIDTH" -eq 200 ] && [ "$HEIGHT" -eq 200 ] || fail "$kind: video window ${WIDTH}x$HEIGHT"
+    eventually apart "$video" "$panel" || fail "$kind: the video window overlaps the panel"
+    client_size_is "$video" 200 200 || fail "$kind: video window $(client "$video")"
     panel_has_focus || fail "$kind: building took the keyboard from the panel"
     save_frames "$kind"
     eventually has_files "$kind" 16 || fail "$kind: $(count_files "$kind") files saved"
@@ -185,7 +300,7 @@ scenario_animations() {
 scenario_message_box() {
   start_program
   button speichern
-  eventually xdotool search --onlyvisible --name '^Ondravan$' || fail "no message box captioned Ondravan"
+  eventually box_has_focus || fail "no message box captioned Ondravan with the keyboard"
   xdotool key Return
   eventually sh -c '! xdotool search --onlyvisible --name "^Ondravan$"' || fail "the box stayed"
   eventually panel_has_focus || fail "the panel did not get the keyboard back"
@@ -202,7 +317,7 @@ scenario_pause_stop_key() {
   eventually no_video_window || fail "Stop did not hide the video window"
   button flicker
   eventually video_window || fail "no video window after Stop"
-  xdotool windowfocus --sync "$(video_window)"
+  focus "$(video_window)"
   xdotool key a
   eventually no_video_window || fail "a key did not hide the video window"
   button spirale
@@ -255,13 +370,18 @@ scenario_keyboard() {
   xdotool key space     # "Variabler Wahrnehmungsraum"
   eventually video_window || fail "Space did not choose the animation"
   panel_has_focus || fail "building took the keyboard from the panel"
+  note "first space"
   xdotool key space     # again: rebuilt, not closed
+  note "second space"
   keys 7 Tab            # the delay slider
+  note "tabs"
   keys 2 Right          # 42 ms per frame
   xdotool key Tab       # the frame-count slider
   keys 2 Right          # 18 frames
+  note "sliders"
   keys 4 shift+Tab      # "Speichern"
   save_frames keys keyboard
+  note "dialog"
   video_window >/dev/null || fail "a key meant for the panel closed the video window"
   eventually has_files keys 18 || fail "$(count_files keys) frames saved, not 18"
   eventually panel_has_focus || fail "the panel did not get the keyboard back"
@@ -279,12 +399,15 @@ scenario_keyboard() {
 # names are left, each a complete BMP.
 scenario_kill_while_saving() {
   start_program
-  button spirale
+  button spirale        # the focus stays on this button
   eventually video_window || fail "no video window"
   xdotool windowsize --sync "$(video_window)" 1500 900
-  count_slider 180
+  # By the keyboard: the large video window may cover the panel.
+  focus "$panel"
+  keys 8 Tab            # the frame-count slider
   xdotool key End       # 40 frames
-  save_frames killed
+  keys 4 shift+Tab      # "Speichern"
+  save_frames killed keyboard
   eventually has_any_file killed || fail "saving did not begin"
   kill -9 "$app_pid"
   wait "$app_pid" 2>/dev/null || true
@@ -299,6 +422,105 @@ scenario_kill_while_saving() {
   done
   [ "$count" -ge 1 ] || fail "no file was saved"
   echo "killed with $count complete files"
+}
+
+# Under a window manager: the outer bounds are the frame's, the overlap rule
+# keeps the frames apart, double click maximises and a click restores, F11
+# fills the screen (the frames rebuilt at its size) and returns, a key closes.
+scenario_window_manager() {
+  start_program
+  local x y w h sw sh
+  eventually has_frame "$panel" || fail "the panel has no frame"
+  eventually outer_size_is "$panel" 286 486 || fail "the panel's outer size: $(outer "$panel")"
+  # The panel where the video window's place (0, 0) overlaps it, with room to its left.
+  xdotool windowmove --sync "$panel" 300 0
+  button spirale
+  eventually video_window || fail "no video window"
+  video="$(video_window)"
+  eventually apart "$video" "$panel" || fail "the frames overlap: $(outer "$video") and $(outer "$panel")"
+  client_size_is "$video" 200 200 || fail "the video window's client area $(client "$video")"
+  read -r x y w h < <(client "$video")
+  xdotool mousemove --sync $((x + 100)) $((y + 100)) click --repeat 2 --delay 60 1
+  eventually has_state "$video" MAXIMIZED || fail "a double click did not maximise"
+  eventually client_size_differs "$video" 200 200 || fail "maximised, the client area stayed 200 x 200"
+  xdotool click 1
+  eventually client_size_is "$video" 200 200 || fail "a click did not restore: $(client "$video")"
+  read -r sw sh < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+  xdotool key F11
+  eventually has_state "$video" FULLSCREEN || fail "F11 did not go full screen"
+  eventually client_size_is "$video" "$sw" "$sh" || fail "full screen: $(client "$video")"
+  video_window >/dev/null || fail "F11 closed the video window"
+  # Frames of the old size would leave the window's grey background showing.
+  eventually shows_only_a_frame || fail "the frames were not rebuilt at the screen's size"
+  picture_changes || fail "full screen does not play"
+  xdotool key F11
+  eventually lacks_state "$video" FULLSCREEN || fail "F11 did not return"
+  eventually client_size_is "$video" 200 200 || fail "back from full screen: $(client "$video")"
+  xdotool key a
+  eventually no_video_window || fail "a key did not close the video window"
+}
+
+# Two screens side by side: a video window moved to the second one fills
+# that one with F11.
+scenario_two_screens() {
+  screens=(-screen 0 2600x1100x24)
+  heads=(-screen 1280x1024+0+0 -screen 1280x1024+1280+0)
+  start_program
+  xdpyinfo -ext XINERAMA | grep -q "head #1: 1280x1024 @ 1280,0" || fail "no second screen"
+  button spirale
+  eventually video_window || fail "no video window"
+  video="$(video_window)"
+  xdotool windowmove --sync "$video" 1500 100
+  eventually client_left_at_least "$video" 1280 ||
+    fail "the video window did not reach the second screen: $(client "$video")"
+  focus "$video"
+  xdotool key F11
+  eventually client_at "$video" 1280 0 || fail "not full screen on the second screen: $(client "$video")"
+  eventually client_size_is "$video" 1280 1024 || fail "full screen: $(client "$video")"
+}
+
+# The platform's dialogs follow the locale; the program's texts stay German.
+scenario_locale() {
+  local lang title
+  for lang in C de_DE.UTF-8; do
+    start_program LANG="$lang" LC_ALL= LC_MESSAGES= LANGUAGE=
+    button speichern    # no animation yet: the program's own German message
+    eventually box_has_focus || fail "$lang: no message box with the keyboard"
+    xdotool key Return
+    eventually panel_has_focus || fail "$lang: the panel did not get the keyboard back"
+    button spirale
+    eventually video_window || fail "$lang: no video window"
+    button speichern
+    eventually dialog_has_focus || fail "$lang: no save dialog"
+    title="$(xdotool getwindowname "$(save_dialog)")"
+    case "$lang" in
+      C) [ "$title" = "Save As" ] || fail "LANG=C: the dialog says \"$title\"" ;;
+      *) [ "$title" = "Speichern unter" ] || fail "LANG=$lang: the dialog says \"$title\"" ;;
+    esac
+    xdotool key Escape  # cancelled: "Speichern nicht erfolgreich"
+    eventually box_has_focus || fail "$lang: no message after cancel"
+    xdotool key Return
+    eventually panel_has_focus || fail "$lang: the panel did not get the keyboard back"
+    quit_program
+  done
+}
+
+# At a scale factor of 2 the panel is drawn twice as large, while the video
+# window's client area stays 200 x 200 of the screen's own pixels: the frames
+# are built at that size and shown 1:1, pixel for pixel.
+scenario_scale_factor_2() {
+  scale=2
+  start_program QT_SCALE_FACTOR=2
+  client_size_is "$panel" 572 972 || fail "the panel at scale 2: $(client "$panel")"
+  button spirale
+  eventually video_window || fail "no video window"
+  video="$(video_window)"
+  client_size_is "$video" 200 200 || fail "the video window at scale 2: $(client "$video")"
+  save_frames scaled
+  eventually has_files scaled 16 || fail "$(count_files scaled) frames saved"
+  [ "$(stat -c %s "$work/frames/scaled01.bmp")" -eq $((54 + 4 * 200 * 200)) ] ||
+    fail "the frames are not 200 x 200 pixels"
+  eventually shows_a_saved_frame scaled || fail "the screen does not show a frame pixel for pixel"
 }
 
 scenario_no_display() {

@@ -1,5 +1,7 @@
-// Runs GUI tests on Qt's offscreen platform with one application object.
-// Message boxes are recorded instead of shown, so no test can block on one.
+// Runs GUI tests on Qt's offscreen platform with one application object, or
+// on the platform ONDRAVA_TEST_PLATFORM names (wayland, under a compositor
+// the test runner started). Message boxes are recorded instead of shown, so
+// no test can block on one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,8 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const char* platform = std::getenv("ONDRAVA_TEST_PLATFORM");
+  setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
   // The offscreen platform cannot raise windows and says so on every Show.
   setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
   TApplication application(argc, argv);

@@ -3,7 +3,9 @@
 // window's state checked after every step.
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include "platform/pure/Clock.h"
@@ -183,6 +185,47 @@ TEST_F(Wiedergabe, AKeyThatTypesACharacterHidesTheWindowAndStopsPlayback) {
   EXPECT_EQ(Form2->VideoThread, nullptr);
   EXPECT_NE(Form2->Sequenz, nullptr) << "closing keeps the sequence";
   EXPECT_INVARIANT();
+}
+
+// F11 types no character: it fills the screen, and returns to the window as it was.
+TEST_F(Wiedergabe, F11FillsTheScreenAndReturnsPlayingInStep) {
+  PlaySpiral();
+  const QSize screen = Form2->Widget().screen()->geometry().size();
+  QTest::keyClick(&Form2->Widget(), Qt::Key_F11);
+  EXPECT_TRUE(Form2->Visible) << "F11 closes nothing";
+  EXPECT_TRUE(Form2->FullScreen);
+  ASSERT_TRUE(Eventually([&] { return Form2->Sequenz->Breite == screen.width(); }));
+  EXPECT_EQ(Form2->Sequenz->Hoehe, screen.height());
+  EXPECT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(9)); })) << "in step";
+  EXPECT_INVARIANT();
+  // A click restores a maximised window; in full screen it changes nothing visible.
+  Form2->FormClick(Form2);
+  EXPECT_TRUE(Form2->FullScreen);
+  QTest::keyClick(&Form2->Widget(), Qt::Key_F11);
+  EXPECT_FALSE(Form2->FullScreen);
+  ASSERT_TRUE(Eventually([] { return Form2->Sequenz->Breite == 200; }));
+  EXPECT_NE(Form2->VideoThread, nullptr);
+  EXPECT_INVARIANT();
+}
+
+// Building shows the wait cursor over the windows, and it goes on every way out.
+TEST_F(Wiedergabe, BuildingShowsTheWaitCursorUntilItEndsOrFails) {
+  const auto cursor_shape = [] {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
+  };
+  std::vector<Qt::CursorShape> seen;
+  platform::SetAllocationGate([&](std::size_t) {
+    seen.push_back(cursor_shape());
+    return seen.size() < 20;
+  });
+  PlaySpiral();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), Qt::WaitCursor);
+  EXPECT_EQ(cursor_shape(), Qt::ArrowCursor) << "after the build";
+  EXPECT_ANY_THROW(Form2->Sequenz = TBildSequenz::Create<TFlussflicker>());
+  EXPECT_EQ(seen.back(), Qt::WaitCursor);
+  EXPECT_EQ(cursor_shape(), Qt::ArrowCursor) << "after a build that failed";
 }
 
 TEST_F(Wiedergabe, DoubleClickIsOneClickThenOneDoubleClick) {

@@ -1,5 +1,6 @@
 // Gives the keyboard back, when a modal dialog closes, to the window that had
 // it when the dialog opened: without a window manager it would go nowhere.
+// Between two dialogs no window may have it yet: then the main window gets it.
 // Only platform sources include this header.
 #pragma once
 
@@ -7,11 +8,18 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/qt/Application.h"
+#include "platform/qt/private/FormWidget.h"
+
 namespace platform {
 
 class FocusReturn {
  public:
-  FocusReturn() : window_(QApplication::activeWindow()) {}
+  FocusReturn() : window_(QApplication::activeWindow()) {
+    if (!window_ && Application && Application->MainForm()) {
+      window_ = &Application->MainForm()->Widget();
+    }
+  }
   FocusReturn(const FocusReturn&) = delete;
   FocusReturn& operator=(const FocusReturn&) = delete;
   ~FocusReturn() {

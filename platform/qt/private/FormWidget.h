@@ -1,7 +1,9 @@
 // The Qt widget behind a TForm. Only platform sources include this header.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -26,8 +28,13 @@ class FormWidget : public QWidget {
   // none can be had, the window cannot be made either (EOutOfResources).
   void PostRepaint();
 
+  // Looks for the frame a window manager gives the window for a few seconds,
+  // so that the outer size set before is kept also when it is told late.
+  void AwaitFrame();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -35,14 +42,16 @@ class FormWidget : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void RepaintRequested();
+  void LookForFrame();
 
   TForm& form_;
   int repaint_fd_;
   std::unique_ptr<QSocketNotifier> repaint_notifier_;
+  QTimer frame_watch_;
+  QElapsedTimer frame_wait_;
   // A click is the release of a press that began in the window; the release
   // that ends a double click is not one.
   bool click_armed_ = false;
