@@ -1,20 +1,28 @@
-# Installs the Debian packages the program, its tests and benchmarks need,
-# when any is missing; configures and builds a tree. Sourced by run and test.
+# Installs the Debian packages the program, its tests, benchmarks and its own
+# Debian package need, when any is missing; configures and builds a tree.
+# Sourced by run, test and package.
 set -euo pipefail
 
 ONDRAVA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-ONDRAVA_PACKAGES=(
+# To build and run the program.
+ONDRAVA_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n qt6-wayland fonts-dejavu-core
+  qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+)
+# To make the Debian package and check it.
+ONDRAVA_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
+# To test and measure it: bare and framed X servers, a Wayland compositor.
+ONDRAVA_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xserver-xephyr xauth xdotool x11-utils imagemagick openbox weston
+  xvfb xserver-xephyr xauth xdotool x11-utils imagemagick openbox weston qt6-wayland
   valgrind
 )
 
+# ondrava_install_packages PACKAGE...: installs those of them that are missing.
 ondrava_install_packages() {
   local missing=()
-  for package in "${ONDRAVA_PACKAGES[@]}"; do
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi
