@@ -32,8 +32,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
 };
 
 // `floors` maps each benchmark to the floor it is compared with.
-inline int RunWithRatios(int argc, char** argv,
-                         const std::map<std::string, std::string>& floors) {
+inline int RunWithRatios(int argc, char** argv, const std::map<std::string, std::string>& floors) {
   std::vector<char*> args(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=9";
   std::string interleaving = "--benchmark_enable_random_interleaving=true";

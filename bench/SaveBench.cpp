@@ -71,9 +71,9 @@ BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int status = bench::RunWithRatios(argc, argv,
-                                          {{"BM_SaveToFile", "BM_PlainWriteDurable"},
-                                           {"BM_PlainWriteDurable", "BM_PlainWrite"}});
+  const int status = bench::RunWithRatios(
+      argc, argv,
+      {{"BM_SaveToFile", "BM_PlainWriteDurable"}, {"BM_PlainWriteDurable", "BM_PlainWrite"}});
   std::filesystem::remove_all(Folder());
   return status;
 }
