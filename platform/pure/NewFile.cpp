@@ -7,17 +7,16 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/pure/Exceptions.h"
 
 namespace platform {
 namespace {
 
-std::atomic<bool> unnamed_allowed{true};
+std::atomic<UnnamedFiles> unnamed_files{UnnamedFiles::kUsed};
 
 std::string FolderOf(const std::string& name) {
   const std::size_t slash = name.rfind('/');
@@ -26,20 +25,22 @@ std::string FolderOf(const std::string& name) {
 }
 
 // ".ondrava-" and six characters: short enough beside any name a folder can hold.
-std::string TemporaryPattern(const std::string& folder) { return folder + "/.ondrava-XXXXXX"; }
-
 std::string RandomTemporaryName(const std::string& folder) {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937 random(static_cast<std::uint32_t>(
       std::random_device{}() ^ std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::string name = TemporaryPattern(folder);
-  for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
-    name[i] = kChars[random() % (sizeof kChars - 1)];
-  }
+  std::string name = folder + "/.ondrava-";
+  for (int i = 0; i < 6; ++i) name += kChars[random() % (sizeof kChars - 1)];
   return name;
 }
 
+constexpr int kAttempts = 100;
+
 int LinkDescriptor(int fd, const std::string& target) {
+  if (unnamed_files == UnnamedFiles::kNotLinkable) {
+    errno = ENOENT;  // what a sandbox without /proc answers
+    return -1;
+  }
   const std::string magic = "/proc/self/fd/" + std::to_string(fd);
   if (::linkat(AT_FDCWD, magic.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
   // Without /proc the descriptor itself can be linked, where the process may.
@@ -47,87 +48,124 @@ int LinkDescriptor(int fd, const std::string& target) {
   return ::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH);
 }
 
-mode_t CurrentUmask() {
-  const mode_t bits = ::umask(0);
-  ::umask(bits);
-  return bits;
-}
-
-}  // namespace
-
-void SetUnnamedFilesAllowed(bool allowed) { unnamed_allowed = allowed; }
-
-NewFile::NewFile(std::string name) : name_(std::move(name)), folder_(FolderOf(name_)) {
-  if (unnamed_allowed) {
-    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    unnamed_ = fd_ >= 0;
-  }
-  if (unnamed_) return;
-  temporary_ = TemporaryPattern(folder_);
-  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    temporary_.clear();
-    Fail("kann nicht erstellt werden");
-  }
-  // mkostemp creates the file for its owner only; a saved frame is an ordinary file.
-  ::fchmod(fd_, 0666 & ~CurrentUmask());
-}
-
-NewFile::~NewFile() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
-}
-
-void NewFile::Write(const std::uint8_t* data, std::size_t size) {
+// Writes all of `size` bytes at the descriptor's position; false with errno on failure.
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(fd_, data, size);
+    const ssize_t written = ::write(fd, data, size);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       if (written == 0) errno = ENOSPC;
-      Fail("kann nicht geschrieben werden");
+      return false;
     }
     data += written;
     size -= static_cast<std::size_t>(written);
   }
+  return true;
+}
+
+// Closes a descriptor that is only read, when the scope ends: nothing to report then.
+class ScopedDescriptor {
+ public:
+  explicit ScopedDescriptor(int fd) : fd_(fd) {}
+  ScopedDescriptor(const ScopedDescriptor&) = delete;
+  ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
+  ~ScopedDescriptor() { static_cast<void>(::close(fd_)); }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Some file systems cannot sync and say so; their bytes are as durable as they get.
+bool MakeDurable(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL; }
+
+}  // namespace
+
+void SetUnnamedFiles(UnnamedFiles mode) { unnamed_files = mode; }
+
+NewFile::NewFile(std::string name) : name_(std::move(name)), folder_(FolderOf(name_)) {
+  if (unnamed_files != UnnamedFiles::kRefused) {
+    // The mode is the ordinary one; the kernel takes the umask off it. Read
+    // and write: where it cannot be linked, its bytes are read back.
+    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    unnamed_ = fd_ >= 0;
+  }
+  if (!unnamed_) OpenTemporary();
+}
+
+// Nothing to report here: the file is given up, and whatever is left of it goes.
+NewFile::~NewFile() {
+  if (fd_ >= 0) static_cast<void>(::close(fd_));
+  if (!committed_ && !temporary_.empty()) static_cast<void>(::unlink(temporary_.c_str()));
+}
+
+void NewFile::OpenTemporary() {
+  for (int attempt = 0; attempt < kAttempts && fd_ < 0; ++attempt) {
+    temporary_ = RandomTemporaryName(folder_);
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    temporary_.clear();
+    Fail("kann nicht erstellt werden");
+  }
+}
+
+void NewFile::Write(const std::uint8_t* data, std::size_t size) {
+  if (!WriteAll(fd_, data, size)) Fail("kann nicht geschrieben werden");
 }
 
 void NewFile::Commit() {
   // The bytes reach the disk before the name does, so that not even a power
   // cut can leave the name with less than the whole file.
-  if (::fdatasync(fd_) != 0 && errno != EINVAL) Fail("kann nicht geschrieben werden");
-  if (unnamed_) {
-    LinkUnderName();
-  } else {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Fail("kann nicht geschrieben werden");
-  }
+  if (!MakeDurable(fd_)) Fail("kann nicht geschrieben werden");
+  if (unnamed_ && !LinkUnnamed()) CopyUnnamedToTemporary();
+  CloseDescriptor(fd_);
   if (!temporary_.empty() && ::rename(temporary_.c_str(), name_.c_str()) != 0) {
     Fail("kann nicht erstellt werden");
   }
   committed_ = true;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
 }
 
-// A name that exists already is replaced in one step, through a short-lived
-// temporary name and a rename, so that the earlier file stays whole until then.
-void NewFile::LinkUnderName() {
-  if (LinkDescriptor(fd_, name_) == 0) return;
-  if (errno != EEXIST) Fail("kann nicht erstellt werden");
-  LinkUnderTemporaryName();
-}
-
-void NewFile::LinkUnderTemporaryName() {
-  for (int attempt = 0; attempt < 100; ++attempt) {
+// Links the unnamed file under its name; a name that exists already is
+// replaced in one step, through a temporary name and a rename, so that the
+// earlier file stays whole until then. False where it cannot be linked at all.
+bool NewFile::LinkUnnamed() {
+  if (LinkDescriptor(fd_, name_) == 0) return true;
+  if (errno != EEXIST) return false;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string candidate = RandomTemporaryName(folder_);
     if (LinkDescriptor(fd_, candidate) == 0) {
       temporary_ = candidate;
-      return;
+      return true;
     }
-    if (errno != EEXIST) Fail("kann nicht erstellt werden");
+    if (errno != EEXIST) return false;
   }
-  Fail("kann nicht erstellt werden");
+  return false;
+}
+
+// The unnamed file's bytes, read back, go the named way.
+void NewFile::CopyUnnamedToTemporary() {
+  const ScopedDescriptor unnamed(fd_);
+  fd_ = -1;
+  unnamed_ = false;
+  OpenTemporary();
+  std::vector<std::uint8_t> buffer(1 << 20);
+  for (off_t offset = 0;;) {
+    const ssize_t got = ::pread(unnamed.Get(), buffer.data(), buffer.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail("kann nicht geschrieben werden");
+    if (got == 0) break;
+    Write(buffer.data(), static_cast<std::size_t>(got));
+    offset += got;
+  }
+  if (!MakeDurable(fd_)) Fail("kann nicht geschrieben werden");
+}
+
+void NewFile::CloseDescriptor(int& fd) const {
+  const int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0) Fail("kann nicht geschrieben werden");
 }
 
 void NewFile::Fail(const char* what) const {

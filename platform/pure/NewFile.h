@@ -1,12 +1,22 @@
 // A file that appears under its name only once it is complete, replacing the
-// file of that name. Where the file system allows it, the file is written
-// without a name (O_TMPFILE) and linked under its name when complete, so that
-// a kill, a crash or a power cut leaves the complete file or none. Where the
-// file system refuses unnamed files, it is written under a short temporary
-// name in the same folder and renamed at the end; the name is short so that
-// every name the folder can hold can be written. A file given up (an error,
-// or destruction before Commit) leaves nothing. Errors throw EFileError with
-// the file's name and the system's reason.
+// file of that name. Where the file system allows it, the bytes go into a
+// file without a name (O_TMPFILE), which is made durable and then linked
+// under its name. Where an unnamed file cannot be made, or cannot be linked
+// (no /proc, and no right to link a descriptor), the bytes go under a short
+// temporary name in the same folder, ".ondrava-" and six characters, which is
+// renamed at the end; the name is short so that every name the folder can
+// hold can be written. New files get the mode 0666 less the process's umask.
+//
+// What a kill, a crash or a power cut can leave:
+// - the unnamed way, a fresh name: the complete file under its name, or nothing;
+// - the unnamed way, replacing a name: the old or the new file under the name,
+//   both complete; the new file is linked under a temporary name and renamed
+//   over the old one, so a kill between the two leaves that temporary too,
+//   holding the complete new file;
+// - the named way: the old or the new file under the name, and, while the
+//   bytes are written, the temporary with part of them.
+// A file given up (an error, or destruction before Commit) leaves nothing.
+// Errors throw EFileError with the file's name and the system's reason.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +38,10 @@ class NewFile {
 
  private:
   [[noreturn]] void Fail(const char* what) const;
-  void LinkUnderName();
-  void LinkUnderTemporaryName();
+  void OpenTemporary();
+  bool LinkUnnamed();
+  void CopyUnnamedToTemporary();
+  void CloseDescriptor(int& fd) const;
 
   std::string name_;
   std::string folder_;
@@ -39,8 +51,9 @@ class NewFile {
   bool committed_ = false;
 };
 
-// For tests: false makes every new file take the named way, as on a file
-// system that refuses unnamed files.
-void SetUnnamedFilesAllowed(bool allowed);
+// For tests: the way new files take, as on file systems and in sandboxes
+// that refuse unnamed files or the linking of them.
+enum class UnnamedFiles { kUsed, kRefused, kNotLinkable };
+void SetUnnamedFiles(UnnamedFiles mode);
 
 }  // namespace platform

@@ -21,7 +21,7 @@ inline void RestoreHooks() {
   platform::SetTimeSource(nullptr);
   platform::SetAllocationGate(nullptr);
   platform::SetSaveDialogAnswer(nullptr);
-  platform::SetUnnamedFilesAllowed(true);
+  platform::SetUnnamedFiles(platform::UnnamedFiles::kUsed);
 }
 
 class RestoredHooks {
