@@ -5,10 +5,12 @@ set -euo pipefail
 
 ONDRAVA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# To build and run the program.
+# To build and run the program, also on a machine without a display
+# (xvfb-run -a ./scripts/run).
 ONDRAVA_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+  xvfb xauth
 )
 # To make the Debian package and check it.
 ONDRAVA_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
@@ -35,12 +37,21 @@ ondrava_install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-# ondrava_build DIR [CMAKE ARGS...]: configures DIR once, then builds what changed.
+# ondrava_build DIR [CMAKE ARGS...]: configures DIR with the arguments given
+# (again each time, so that a tree configured otherwise before, say without
+# its tests, gets them), then builds what changed. A configure that fails says
+# why in one line.
 ondrava_build() {
   local dir="$1"
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ONDRAVA_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  local generator=()
+  [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+  local log
+  if ! log="$(cmake -S "$ONDRAVA_ROOT" -B "$dir" "${generator[@]}" "$@" 2>&1)"; then
+    local reason
+    reason="$(printf '%s\n' "$log" | sed -n '/^CMake Error/,/^$/{/^  /p}' | tr -s ' \n' ' ' | sed 's/ *$//')"
+    echo "Configuring $dir failed:${reason:- $(printf '%s' "$log" | tail -1)}" >&2
+    return 1
   fi
   cmake --build "$dir"
 }
