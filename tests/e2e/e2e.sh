@@ -151,6 +151,7 @@ outer() {
   echo $((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))
 }
 
+outer_left_is() { [ "$(outer "$1" | cut -d' ' -f1)" = "$2" ]; }
 has_frame() { [ "$(frame "$1")" != "0 0 0 0" ]; }
 outer_size_is() {
   local l t r b
@@ -233,20 +234,26 @@ picture_changes() {
   return 1
 }
 
-# The picture stays the same over $1 seconds (as measured, by screenshots
-# taken one after another); fails when no such run is seen before the deadline.
+# picture_holds_for MS [STEP_MS]: the picture stays the same over MS
+# milliseconds (as measured, by screenshots taken one after another); with
+# STEP_MS, only a run whose screenshots follow each other within STEP_MS
+# counts, so that a picture that changes and comes back between two slow
+# screenshots is no hold. Fails when no such run is seen before the deadline.
 picture_holds_for() {
-  local hold_us=$(($1 * 1000000)) previous current since
+  local hold_us=$(($1 * 1000)) step_us=$((${2:-0} * 1000)) previous current since taken last
   previous="$(shot)" || return 1
   since=${EPOCHREALTIME/./}
+  last=$since
   local end=$((SECONDS + deadline))
   while [ $SECONDS -lt $end ]; do
     current="$(shot)" || return 1
-    if same_image "$previous" "$current"; then
-      [ $((${EPOCHREALTIME/./} - since)) -ge $hold_us ] && return 0
+    taken=${EPOCHREALTIME/./}
+    if same_image "$previous" "$current" && { [ "$step_us" -eq 0 ] || [ $((taken - last)) -le "$step_us" ]; }; then
+      [ $((taken - since)) -ge $hold_us ] && return 0
     else
-      since=${EPOCHREALTIME/./}
+      since=$taken
     fi
+    last=$taken
     previous="$current"
   done
   return 1
@@ -312,7 +319,7 @@ scenario_pause_stop_key() {
   eventually video_window || fail "no video window"
   picture_changes || fail "the spiral does not turn"
   button pause
-  picture_holds_for 1 || fail "Pause did not freeze the picture"
+  picture_holds_for 1000 || fail "Pause did not freeze the picture"
   button stop
   eventually no_video_window || fail "Stop did not hide the video window"
   button flicker
@@ -331,7 +338,9 @@ scenario_sliders() {
   picture_changes || fail "at 40 ms per frame the picture stands still"
   delay_slider 180      # beside the delay slider's thumb: a page step, and the focus
   xdotool key End       # 300 ms per frame
-  picture_holds_for 0 || fail "at 300 ms per frame no two screenshots in a row are equal"
+  # At 40 ms per frame (16 frames) two screenshots less than 400 ms apart are
+  # equal only within the same 40 ms: a hold of 150 ms shows the new delay.
+  picture_holds_for 150 400 || fail "at 300 ms per frame the picture never held for 150 ms"
   count_slider 180      # a page step: rebuilt twice (the step and the release)
   xdotool key End       # 40 frames: rebuilt; the saving below comes after it
   save_frames forty
@@ -386,7 +395,7 @@ scenario_keyboard() {
   eventually has_files keys 18 || fail "$(count_files keys) frames saved, not 18"
   eventually panel_has_focus || fail "the panel did not get the keyboard back"
   xdotool key Tab Return  # "Pause"
-  picture_holds_for 1 || fail "Pause did not freeze the picture"
+  picture_holds_for 1000 || fail "Pause did not freeze the picture"
   keys 4 Tab            # "Stop"
   xdotool key KP_Enter
   eventually no_video_window || fail "Stop did not hide the video window"
@@ -432,12 +441,17 @@ scenario_window_manager() {
   local x y w h sw sh
   eventually has_frame "$panel" || fail "the panel has no frame"
   eventually outer_size_is "$panel" 286 486 || fail "the panel's outer size: $(outer "$panel")"
-  # The panel where the video window's place (0, 0) overlaps it, with room to its left.
-  xdotool windowmove --sync "$panel" 300 0
+  # The panel where the video window's place (0, 0) overlaps it: the video
+  # window moves to the panel's right, its frame beside the panel's.
+  xdotool windowmove --sync "$panel" 100 0
+  local panel_left
+  read -r panel_left _ < <(outer "$panel")
   button spirale
   eventually video_window || fail "no video window"
   video="$(video_window)"
-  eventually apart "$video" "$panel" || fail "the frames overlap: $(outer "$video") and $(outer "$panel")"
+  eventually outer_left_is "$video" $((panel_left + 286)) ||
+    fail "not moved beside the panel: $(outer "$video") and $(outer "$panel")"
+  apart "$video" "$panel" || fail "the frames overlap: $(outer "$video") and $(outer "$panel")"
   client_size_is "$video" 200 200 || fail "the video window's client area $(client "$video")"
   read -r x y w h < <(client "$video")
   xdotool mousemove --sync $((x + 100)) $((y + 100)) click --repeat 2 --delay 60 1

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: lintian finds no error; its Depends
+# The Debian package as a user gets it: lintian finds no error and no warning; its Depends
 # come from the binary; its desktop entry and AppStream metadata validate;
 # installed with apt-get, /usr/bin/OndravaN passes an end-to-end scenario
 # (panel, animations, saving); removed again, none of its files is left.
@@ -21,8 +21,10 @@ fail() {
   exit 1
 }
 
-lintian --fail-on error --info "$deb" 2>&1 | grep -v "running with root privileges" ||
-  [ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports errors"
+lintian_status=0
+lintian --fail-on error,warning --info "$deb" >"$work/lintian" 2>&1 || lintian_status=$?
+grep -v "running with root privileges" "$work/lintian" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"

@@ -1,6 +1,7 @@
 // What a slider reports: every step, and the release of one of its own keys
 // or of the left button pressed on it; nothing for other keys, for a key
-// pressed elsewhere (Tab into the slider), or for the right and middle buttons.
+// pressed elsewhere (an arrow key on a button, which moves the focus on to
+// the slider), or for the right and middle buttons.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include "platform/qt/Controls.h"
 #include "platform/qt/Form.h"
 #include "platform/qt/private/ControlParts.h"
+#include "platform/qt/private/FormWidget.h"
 
 namespace {
 
@@ -90,10 +92,17 @@ TEST(TrackBar, ReportsStepsAndTheReleaseOfWhatWorksItAndNothingElse) {
          QTest::keyRelease(&p.Slider(), Qt::Key_Right);
        },
        3, 7},
-      {"Tab into the slider", 5,
+      // An arrow key on a button moves the focus on to the slider, where it is
+      // released: not a key pressed on the slider.
+      {"Right pressed on the button, released on the slider", 5,
        [](Panel& p) {
-         QTest::keyPress(p.button.Parts().widget.get(), Qt::Key_Tab);
-         QTest::keyRelease(&p.Slider(), Qt::Key_Tab);
+         QWidget* button = p.button.Parts().widget.get();
+         p.form.Widget().activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&p.form.Widget()));
+         button->setFocus();
+         QTest::keyPress(button, Qt::Key_Right);
+         EXPECT_EQ(QApplication::focusWidget(), &p.Slider()) << "the focus moved on";
+         QTest::keyRelease(&p.Slider(), Qt::Key_Right);
        },
        0, 5},
       {"a letter", 5, [](Panel& p) { Key(p.Slider(), Qt::Key_A); }, 0, 5},

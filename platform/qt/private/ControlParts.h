@@ -31,8 +31,8 @@ class PushButton : public QPushButton {
 // A slider worked by its own keys (arrows, Page Up/Down, Home, End) and the
 // left mouse button, which also reports the release of such a key pressed
 // on it, or of the left button pressed on it. Other keys, and the release of
-// a key pressed elsewhere (Tab into the slider), report nothing; the right
-// and middle buttons do nothing at all.
+// a key pressed elsewhere (an arrow key on a button moves the focus on to
+// the slider), report nothing; the right and middle buttons do nothing at all.
 class ReportingSlider : public QSlider {
  public:
   using QSlider::QSlider;
