@@ -2,7 +2,10 @@
 // what playback costs and how punctual it is: CPU seconds of the whole
 // process per second of playback, and how late each frame change came after
 // its boundary (median, 99th percentile, maximum), beside a loop that polls
-// the clock without pause as a comparison. Also: how long StopVideo takes.
+// the clock without pause as a comparison. Also: how long StopVideo takes;
+// and, at 800 × 600 and 1920 × 1080, 40 ms and 1 ms, the frames kept at one
+// bit per pixel against frames kept at 32 bits as before (three runs each,
+// taken in turn), with the ratio of the CPU medians.
 #include <time.h>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -16,8 +19,10 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/pure/Bitmap.h"
 #include "platform/pure/Clock.h"
 #include "platform/qt/Application.h"
 #include "video/Videofenster.h"
@@ -163,6 +168,63 @@ void MeasureStopVideo() {
       us.size(), us[us.size() / 2] / 1000, us[us.size() * 99 / 100] / 1000, us.back() / 1000);
 }
 
+// Frames of one size at one depth, played at one delay, `rounds` times in
+// turn with the other depth, so that both meet the machine alike.
+struct Subject {
+  int width, height;
+  platform::PixelBuffer::Depth depth;
+  int delay;
+  std::vector<Figures> runs;
+};
+
+const char* DepthName(platform::PixelBuffer::Depth depth) {
+  return depth == platform::PixelBuffer::Depth::kOneBit ? "1 bit " : "32 bit";
+}
+
+void CompareDepths(int rounds) {
+  std::vector<Subject> subjects;
+  for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1920, 1080}}) {
+    for (const int delay : {40, 1}) {
+      for (const auto depth :
+           {platform::PixelBuffer::Depth::kThirtyTwoBits, platform::PixelBuffer::Depth::kOneBit}) {
+        subjects.push_back({w, h, depth, delay, {}});
+      }
+    }
+  }
+  for (int round = 0; round < rounds; ++round) {
+    for (Subject& s : subjects) {
+      platform::SetNewBitmapDepth(s.depth);
+      Form2->ClientWidth = s.width;
+      Form2->ClientHeight = s.height;
+      Form2->Sequenz = TBildSequenz::Create<TFlussspirale>();
+      s.runs.push_back(PlayWithTheProgram(s.delay));
+    }
+  }
+  platform::SetNewBitmapDepth(platform::PixelBuffer::Depth::kOneBit);
+  const auto median_cpu = [](const Subject& s) {
+    std::vector<double> cpu;
+    for (const Figures& f : s.runs) cpu.push_back(f.cpu_per_second);
+    std::sort(cpu.begin(), cpu.end());
+    return cpu[cpu.size() / 2];
+  };
+  for (std::size_t k = 0; k + 1 < subjects.size(); k += 2) {
+    const Subject& before = subjects[k];
+    const Subject& now = subjects[k + 1];
+    for (const Subject* s : {&before, &now}) {
+      std::size_t skipped = 0, changes = 0;
+      for (const Figures& f : s->runs) {
+        skipped += f.skipped;
+        changes += f.changes;
+      }
+      std::printf("%4d × %4d %s delay %2d ms: cpu median %.4f s/s  skipped %zu of %zu changes\n",
+                  s->width, s->height, DepthName(s->depth), s->delay, median_cpu(*s), skipped,
+                  changes);
+    }
+    std::printf("ratio of medians, cpu at 1 bit / at 32 bits: %.2f\n",
+                median_cpu(now) / median_cpu(before));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,5 +245,8 @@ int main(int argc, char** argv) {
     Print("spinning", delay, PlaySpinning(delay));
   }
   MeasureStopVideo();
+  // The frames as they are kept now (one bit per pixel, expanded when painted)
+  // against frames kept at 32 bits per pixel as before.
+  CompareDepths(3);
   return 0;
 }

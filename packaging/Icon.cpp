@@ -24,8 +24,10 @@ QImage Spiral(int size) {
   Form2->ClientHeight = kDrawn;
   const auto sequenz = TBildSequenz::Create<TFlussspirale>();
   const platform::PixelBuffer& pixels = *sequenz->GetBild(0)->SharedPixels();
-  const QImage frame(reinterpret_cast<const uchar*>(pixels.Data()), pixels.Width(), pixels.Height(),
-                     pixels.Width() * 4, QImage::Format_RGB32);
+  QImage frame(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < pixels.Height(); ++y) {
+    pixels.ExpandRow(y, 0, pixels.Width(), reinterpret_cast<platform::Pixel*>(frame.scanLine(y)));
+  }
   const int middle = std::clamp(kDrawn * size / 128, kDrawn / 4, kDrawn);
   const QImage part = frame.copy((kDrawn - middle) / 2, (kDrawn - middle) / 2, middle, middle);
   return part.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

@@ -1,12 +1,15 @@
 #include "platform/pure/Canvas.h"
+#include "video/BilderZeichnen.h"
 #include "video/Rauschen.h"
 #include "video/Videofenster.h"
 
 void TFlussflicker::Berechnen() {
   TBildSequenz::Berechnen();
-  for (const auto& bild : Bilder) {
-    bild->Canvas->Brush->Style = bsSolid;
-    bild->Canvas->Brush->Color = Form2->Color;
-    ZeichneRauschen(*bild->Canvas, *this, 1901);
-  }
+  const TColor farbe = Form2->Color;
+  ZeichneJedesBild(*this, Zufallswerte(1901),
+                   [this, farbe](TCanvas& Canvas, int, platform::RandomStream& Zufall) {
+                     Canvas.Brush->Style = bsSolid;
+                     Canvas.Brush->Color = farbe;
+                     ZeichneRauschen(Canvas, *this, 1901, Zufall);
+                   });
 }

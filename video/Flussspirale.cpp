@@ -1,10 +1,10 @@
-#include "platform/pure/Canvas.h"
+#include "video/BilderZeichnen.h"
 #include "video/Spiralarme.h"
 #include "video/Videofenster.h"
 
 void TFlussspirale::Berechnen() {
   TBildSequenz::Berechnen();
-  for (std::size_t i = 0; i < Bilder.size(); ++i) {
-    ZeichneSpiralarme(*Bilder[i]->Canvas, *this, static_cast<int>(i));
-  }
+  ZeichneJedesBild(*this, 0, [this](TCanvas& Canvas, int i, platform::RandomStream&) {
+    ZeichneSpiralarme(Canvas, *this, i);
+  });
 }

@@ -1,13 +1,13 @@
 #include "video/Rauschen.h"
 
 #include "platform/pure/Canvas.h"
-#include "platform/pure/Random.h"
 #include "video/Videofenster.h"
 
-void ZeichneRauschen(TCanvas& Canvas, const TBildSequenz& Sequenz, int Punkte) {
+void ZeichneRauschen(TCanvas& Canvas, const TBildSequenz& Sequenz, int Punkte,
+                     platform::RandomStream& Zufall) {
   for (int k = 0; k < Punkte; ++k) {
-    const auto x = static_cast<int>(Round(Random() * Sequenz.Breite));
-    const auto y = static_cast<int>(Round(Random() * Sequenz.Hoehe));
+    const auto x = static_cast<int>(Round(Zufall.Next() * Sequenz.Breite));
+    const auto y = static_cast<int>(Round(Zufall.Next() * Sequenz.Hoehe));
     Canvas.Rectangle(x, y, x + 2, y + 2);
   }
 }

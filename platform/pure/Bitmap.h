@@ -1,6 +1,6 @@
-// A frame image: Width × Height pixels at 32 bits per pixel with its own
-// drawing surface. Sizing it (Width, then Height) gives a white image; a
-// zero width or height gives an image without pixels that ignores drawing.
+// A frame image: Width × Height pixels with its own drawing surface, kept at
+// one bit per pixel while they are black and white (PixelBuffer). Sizing it (Width, then Height)
+// gives a white image; a zero width or height gives an image without pixels that ignores drawing.
 // The pixels can be handed out as shared, read-only ownership (for the window
 // that shows them); drawing afterwards copies them first, so a holder never
 // sees them change.
@@ -47,3 +47,8 @@ class TBitmap : public TObject {
   int height_ = 0;
   std::shared_ptr<platform::PixelBuffer> pixels_;
 };
+
+namespace platform {
+// For benchmarks: the depth images get when they are sized (one bit unless set).
+void SetNewBitmapDepth(PixelBuffer::Depth depth);
+}  // namespace platform

@@ -49,8 +49,9 @@ std::vector<std::uint8_t> Header(const PixelBuffer& pixels) {
   return header;
 }
 
-// Rows go out bottom-up through a buffer that stays in the cache; the
-// padding byte of every pixel becomes 0 on the way. Pixels are stored
+// Rows go out bottom-up, at 32 bits per pixel whatever the frame keeps,
+// through a buffer that stays in the cache; the padding byte of every pixel
+// becomes 0 on the way. Pixels are stored
 // little-endian, so 0x00RRGGBB leaves as the bytes B, G, R, 0.
 void WriteRows(NewFile& file, const PixelBuffer& pixels) {
   constexpr std::size_t kChunkPixels = 256 * 1024;
@@ -61,8 +62,8 @@ void WriteRows(NewFile& file, const PixelBuffer& pixels) {
   while (y >= 0) {
     std::uint32_t* out = chunk.data();
     for (std::size_t r = 0; r < rows_per_chunk && y >= 0; ++r, --y) {
-      const Pixel* row = pixels.Row(y);
-      for (std::size_t x = 0; x < width; ++x) out[x] = row[x] & 0x00FFFFFFu;
+      pixels.ExpandRow(y, 0, pixels.Width(), out);
+      for (std::size_t x = 0; x < width; ++x) out[x] &= 0x00FFFFFFu;
       out += width;
     }
     file.Write(reinterpret_cast<const std::uint8_t*>(chunk.data()),

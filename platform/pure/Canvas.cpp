@@ -30,7 +30,10 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   if (Y2 < Y1) std::swap(Y1, Y2);
   const long long left = X1, top = Y1, right = X2, bottom = Y2;
   if (right == left || bottom == top) return;
-  if (Brush->Style == bsSolid) {
+  // Only an inside is filled, and only then is the brush's colour looked up:
+  // a system colour is the desktop's, and the 2 × 2 noise dots, drawn on
+  // helper threads, have no inside.
+  if (Brush->Style == bsSolid && right - left > 2 && bottom - top > 2) {
     platform::raster::FillRect(*pixels, left + 1, top + 1, right - 1, bottom - 1,
                                platform::ColorToPixel(Brush->Color));
   }

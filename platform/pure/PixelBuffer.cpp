@@ -3,8 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <memory>
+#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -41,35 +42,153 @@ bool Allowed(std::size_t bytes) {
                         " × " + std::to_string(height) + " Pixeln.");
 }
 
+std::size_t BitStrideFor(int width) { return (static_cast<std::size_t>(width) + 31) / 32 * 4; }
+
+std::size_t BytesFor(int width, int height, PixelBuffer::Depth depth) {
+  const auto rows = static_cast<std::size_t>(height);
+  if (depth == PixelBuffer::Depth::kOneBit) return BitStrideFor(width) * rows;
+  return static_cast<std::size_t>(width) * rows * sizeof(Pixel);
+}
+
+// The eight pixels of every byte, highest bit first.
+using Octet = std::array<Pixel, 8>;
+const std::array<Octet, 256>& Octets() {
+  static const std::array<Octet, 256> table = [] {
+    std::array<Octet, 256> octets{};
+    for (int byte = 0; byte < 256; ++byte) {
+      for (int bit = 0; bit < 8; ++bit) {
+        octets[byte][bit] = (byte & (0x80 >> bit)) ? kWhitePixel : kBlackPixel;
+      }
+    }
+    return octets;
+  }();
+  return table;
+}
+
+template <class T>
+std::unique_ptr<T[]> AllocateArray(std::size_t count, int width, int height) {
+  try {
+    return std::make_unique_for_overwrite<T[]>(count);
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfResources(width, height);
+  }
+}
+
 }  // namespace
 
-PixelBuffer::PixelBuffer(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
-  Allocate();
-  std::fill_n(pixels_.get(), static_cast<std::size_t>(width_) * height_, ColorToPixel(clWhite));
+void ExpandBits(const std::uint8_t* bits, int count, Pixel* out) {
+  const auto& octets = Octets();
+  int x = 0;
+  for (; x + 8 <= count; x += 8, ++bits) std::memcpy(out + x, octets[*bits].data(), sizeof(Octet));
+  for (int bit = 0; x < count; ++x, ++bit) out[x] = octets[*bits][bit];
 }
 
-PixelBuffer::PixelBuffer(const PixelBuffer& other) : width_(other.width_), height_(other.height_) {
-  Allocate();
-  std::copy_n(other.pixels_.get(), static_cast<std::size_t>(width_) * height_, pixels_.get());
-}
-
-PixelBuffer::~PixelBuffer() {
-  if (pixels_) live_bytes -= Bytes();
-}
-
-std::size_t PixelBuffer::Bytes() const {
-  return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * sizeof(Pixel);
-}
-
-void PixelBuffer::Allocate() {
-  if (!Allowed(Bytes())) ThrowOutOfResources(width_, height_);
-  try {
-    pixels_ = std::make_unique_for_overwrite<Pixel[]>(static_cast<std::size_t>(width_) * height_);
-  } catch (const std::bad_alloc&) {
-    ThrowOutOfResources(width_, height_);
+PixelBuffer::PixelBuffer(int width, int height, Depth depth)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), stride_(BitStrideFor(width_)) {
+  Allocate(depth);
+  if (bits_) {
+    std::memset(bits_.get(), 0xFF, Bytes());
+  } else {
+    std::fill_n(rgb_.get(), static_cast<std::size_t>(width_) * height_, kWhitePixel);
   }
-  live_bytes += Bytes();
+}
+
+PixelBuffer::PixelBuffer(const PixelBuffer& other)
+    : width_(other.width_), height_(other.height_), stride_(other.stride_) {
+  Allocate(other.GetDepth());
+  if (bits_) {
+    std::memcpy(bits_.get(), other.bits_.get(), Bytes());
+  } else {
+    std::memcpy(rgb_.get(), other.rgb_.get(), Bytes());
+  }
+}
+
+PixelBuffer::~PixelBuffer() { live_bytes -= Bytes(); }
+
+std::size_t PixelBuffer::Bytes() const { return BytesFor(width_, height_, GetDepth()); }
+
+void PixelBuffer::Allocate(Depth depth) {
+  const std::size_t bytes = BytesFor(width_, height_, depth);
+  if (!Allowed(bytes)) ThrowOutOfResources(width_, height_);
+  if (depth == Depth::kOneBit) {
+    bits_ = AllocateArray<std::uint8_t>(bytes, width_, height_);
+  } else {
+    rgb_ = AllocateArray<Pixel>(bytes / sizeof(Pixel), width_, height_);
+  }
+  live_bytes += bytes;
+}
+
+const std::uint8_t* PixelBuffer::BitRow(int y) const {
+  return bits_ ? bits_.get() + static_cast<std::size_t>(y) * stride_ : nullptr;
+}
+
+const Pixel* PixelBuffer::Row32(int y) const {
+  return rgb_ ? rgb_.get() + static_cast<std::size_t>(y) * width_ : nullptr;
+}
+
+Pixel PixelBuffer::PixelAt(int x, int y) const {
+  if (!bits_) return Row32(y)[x];
+  return (BitRow(y)[x >> 3] & (0x80 >> (x & 7))) ? kWhitePixel : kBlackPixel;
+}
+
+void PixelBuffer::Plot(int x, int y, Pixel color) {
+  if (bits_) {
+    std::uint8_t& byte = bits_[static_cast<std::size_t>(y) * stride_ + (x >> 3)];
+    const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
+    if (color == kBlackPixel) {
+      byte &= static_cast<std::uint8_t>(~mask);
+      return;
+    }
+    if (color == kWhitePixel) {
+      byte |= mask;
+      return;
+    }
+    ToThirtyTwoBits();
+  }
+  rgb_[static_cast<std::size_t>(y) * width_ + x] = color;
+}
+
+void PixelBuffer::FillSpan(int y, int from, int to, Pixel color) {
+  if (from >= to) return;
+  if (bits_ && color != kBlackPixel && color != kWhitePixel) ToThirtyTwoBits();
+  if (!bits_) {
+    Pixel* row = rgb_.get() + static_cast<std::size_t>(y) * width_;
+    std::fill(row + from, row + to, color);
+    return;
+  }
+  // Whole bytes in the middle, single bits at the ends.
+  std::uint8_t* row = bits_.get() + static_cast<std::size_t>(y) * stride_;
+  const std::uint8_t fill = color == kWhitePixel ? 0xFF : 0x00;
+  int x = from;
+  for (; x < to && (x & 7) != 0; ++x) Plot(x, y, color);
+  const int whole_end = x + (to - x) / 8 * 8;
+  std::memset(row + (x >> 3), fill, static_cast<std::size_t>(whole_end - x) / 8);
+  for (x = whole_end; x < to; ++x) Plot(x, y, color);
+}
+
+void PixelBuffer::ExpandRow(int y, int from, int to, Pixel* out) const {
+  if (from >= to) return;
+  if (!bits_) {
+    std::memcpy(out, Row32(y) + from, static_cast<std::size_t>(to - from) * sizeof(Pixel));
+    return;
+  }
+  int x = from;
+  for (; x < to && (x & 7) != 0; ++x) *out++ = PixelAt(x, y);
+  ExpandBits(BitRow(y) + (x >> 3), to - x, out);
+}
+
+// The one-bit pixels stay until the 32-bit ones are complete, so that a
+// refused allocation leaves the buffer as it was.
+void PixelBuffer::ToThirtyTwoBits() {
+  const std::size_t bytes = BytesFor(width_, height_, Depth::kThirtyTwoBits);
+  if (!Allowed(bytes)) ThrowOutOfResources(width_, height_);
+  auto rgb = AllocateArray<Pixel>(bytes / sizeof(Pixel), width_, height_);
+  for (int y = 0; y < height_; ++y)
+    ExpandBits(BitRow(y), width_, rgb.get() + std::size_t(y) * width_);
+  live_bytes += bytes;
+  live_bytes -= Bytes();
+  rgb_ = std::move(rgb);
+  bits_.reset();
 }
 
 void SetAllocationGate(AllocationGate gate) { Gate() = std::move(gate); }

@@ -1,4 +1,9 @@
-// The pixels of one frame image: rows top to bottom, 0xFFRRGGBB, created white.
+// The pixels of one frame image, rows top to bottom, created white. While
+// every pixel is black or white they are kept at one bit per pixel, in the
+// layout of a two-colour device-independent bitmap: each row padded to 32
+// bits, the leftmost pixel in the highest bit, 0 for black and 1 for white.
+// The first other colour drawn turns them into 32 bits per pixel
+// (0xFFRRGGBB) for good; reading a pixel gives the same colour either way.
 // Every allocation passes an allocation gate: by default it refuses what would
 // take the live pixels of the process past half the physical memory, so a huge
 // window ends in an error message instead of the out-of-memory killer. Tests
@@ -6,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -13,28 +19,52 @@
 
 namespace platform {
 
+inline constexpr Pixel kBlackPixel = 0xFF000000u;
+inline constexpr Pixel kWhitePixel = 0xFFFFFFFFu;
+
 class PixelBuffer {
  public:
+  enum class Depth { kOneBit, kThirtyTwoBits };
+
   // Throws EOutOfResources when the gate refuses or memory runs out.
-  PixelBuffer(int width, int height);
+  PixelBuffer(int width, int height, Depth depth = Depth::kOneBit);
   PixelBuffer(const PixelBuffer& other);
   PixelBuffer& operator=(const PixelBuffer&) = delete;
   ~PixelBuffer();
 
   int Width() const { return width_; }
   int Height() const { return height_; }
+  Depth GetDepth() const { return bits_ ? Depth::kOneBit : Depth::kThirtyTwoBits; }
   std::size_t Bytes() const;
-  Pixel* Row(int y) { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
-  const Pixel* Row(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
-  const Pixel* Data() const { return pixels_.get(); }
+
+  Pixel PixelAt(int x, int y) const;
+  // Drawing, inside the buffer only: a colour other than black and white
+  // first turns one-bit pixels into 32-bit ones (EOutOfResources when that fails).
+  void Plot(int x, int y, Pixel color);
+  // Columns from … to − 1 of row y.
+  void FillSpan(int y, int from, int to, Pixel color);
+
+  // One-bit rows, for showing and saving them as they are; null at 32 bits.
+  const std::uint8_t* BitRow(int y) const;
+  std::size_t BitStride() const { return stride_; }
+  // 32-bit rows; null at one bit.
+  const Pixel* Row32(int y) const;
+  // Columns from … to − 1 of row y as 32-bit pixels, whatever the depth.
+  void ExpandRow(int y, int from, int to, Pixel* out) const;
 
  private:
-  void Allocate();
+  void Allocate(Depth depth);
+  void ToThirtyTwoBits();
 
   int width_;
   int height_;
-  std::unique_ptr<Pixel[]> pixels_;
+  std::size_t stride_ = 0;  // bytes per one-bit row
+  std::unique_ptr<std::uint8_t[]> bits_;
+  std::unique_ptr<Pixel[]> rgb_;
 };
+
+// Expands `count` one-bit pixels starting at the highest bit of `bits` into 32-bit ones.
+void ExpandBits(const std::uint8_t* bits, int count, Pixel* out);
 
 // Returns true to allow an allocation of `bytes`; an empty gate restores the default.
 using AllocationGate = std::function<bool(std::size_t bytes)>;

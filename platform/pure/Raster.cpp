@@ -30,12 +30,35 @@ Offsets OffsetsInside(Int128 start, int sign, int extent) {
   return {start - (extent - 1), start};
 }
 
+// Narrows `range` to the steps whose pixel lies inside: the major axis bounds
+// t directly; q(t) is monotone, so the minor axis bounds it through q's inverse.
+void ClipSteps(StepRange& range, std::int64_t a0, std::int64_t b0, int sa, int sb, std::int64_t n,
+               std::int64_t m, int extent_a, int extent_b) {
+  const Offsets along = OffsetsInside(a0, sa, extent_a);
+  range.Limit(along.lo, along.hi);
+  if (m == 0) {
+    if (b0 < 0 || b0 >= extent_b) range.last = range.first - 1;
+    return;
+  }
+  const Offsets across = OffsetsInside(b0, sb, extent_b);
+  range.Limit(CeilDiv(Int128{2} * n * across.lo - n, Int128{2} * m),
+              CeilDiv(Int128{2} * n * (across.hi + 1) - n, Int128{2} * m) - 1);
+}
+
 }  // namespace
 
 void DrawLine(PixelBuffer& image, int x0, int y0, int x1, int y1, Pixel color) {
   const std::int64_t dx = std::int64_t{x1} - x0;
   const std::int64_t dy = std::int64_t{y1} - y0;
   if ((dx == 0 && dy == 0) || image.Width() == 0 || image.Height() == 0) return;
+  // Every pixel of the line lies between its end points: both beyond one
+  // edge, nothing is drawn; both inside, nothing needs clipping.
+  const int w = image.Width(), h = image.Height();
+  if ((x0 < 0 && x1 < 0) || (x0 >= w && x1 >= w) || (y0 < 0 && y1 < 0) || (y0 >= h && y1 >= h)) {
+    return;
+  }
+  const bool inside =
+      x0 >= 0 && x0 < w && x1 >= 0 && x1 < w && y0 >= 0 && y0 < h && y1 >= 0 && y1 < h;
 
   // Step along the major axis a; the minor axis b follows
   // q(t) = floor((2·t·m + n) / (2·n)), i.e. t·m / n rounded half up.
@@ -51,31 +74,26 @@ void DrawLine(PixelBuffer& image, int x0, int y0, int x1, int y1, Pixel color) {
   const int extent_a = steep ? image.Height() : image.Width();
   const int extent_b = steep ? image.Width() : image.Height();
 
-  // The steps whose pixel lies inside: the major axis bounds t directly; q(t) is
-  // monotone, so the minor axis bounds it through q's inverse.
   StepRange range{0, n - 1};
-  const Offsets along = OffsetsInside(a0, sa, extent_a);
-  range.Limit(along.lo, along.hi);
-  if (m == 0) {
-    if (b0 < 0 || b0 >= extent_b) return;
-  } else {
-    const Offsets across = OffsetsInside(b0, sb, extent_b);
-    range.Limit(CeilDiv(Int128{2} * n * across.lo - n, Int128{2} * m),
-                CeilDiv(Int128{2} * n * (across.hi + 1) - n, Int128{2} * m) - 1);
-  }
+  if (!inside) ClipSteps(range, a0, b0, sa, sb, n, m, extent_a, extent_b);
   if (range.Empty()) return;
 
-  // The numerator is positive (t ≥ 0, n > 0), so plain division floors it.
+  // The numerator is positive (t ≥ 0, n > 0), so plain division floors it;
+  // from the first step it is n, so q starts at 0 with n over.
   const std::int64_t two_n = 2 * n;
-  const Int128 numerator = Int128{2} * range.first * m + n;
-  std::int64_t q = static_cast<std::int64_t>(numerator / two_n);
-  std::int64_t remainder = static_cast<std::int64_t>(numerator - Int128{q} * two_n);
+  std::int64_t q = 0;
+  std::int64_t remainder = n;
+  if (range.first > 0) {
+    const Int128 numerator = Int128{2} * range.first * m + n;
+    q = static_cast<std::int64_t>(numerator / two_n);
+    remainder = static_cast<std::int64_t>(numerator - Int128{q} * two_n);
+  }
   for (auto t = static_cast<std::int64_t>(range.first); t <= range.last; ++t) {
     const std::int64_t a = a0 + sa * t;
     const std::int64_t b = b0 + sb * q;
     const auto x = static_cast<int>(steep ? b : a);
     const auto y = static_cast<int>(steep ? a : b);
-    image.Row(y)[x] = color;
+    image.Plot(x, y, color);
     remainder += 2 * m;
     if (remainder >= two_n) {
       remainder -= two_n;
@@ -92,8 +110,7 @@ void FillRect(PixelBuffer& image, long long left, long long top, long long right
   const long long y_to = std::min(bottom, static_cast<long long>(image.Height()));
   if (x_from >= x_to || y_from >= y_to) return;
   for (long long y = y_from; y < y_to; ++y) {
-    Pixel* row = image.Row(static_cast<int>(y));
-    std::fill(row + x_from, row + x_to, color);
+    image.FillSpan(static_cast<int>(y), static_cast<int>(x_from), static_cast<int>(x_to), color);
   }
 }
 

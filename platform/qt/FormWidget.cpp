@@ -7,11 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 #include "platform/pure/Exceptions.h"
 #include "platform/qt/Application.h"
@@ -52,24 +55,60 @@ void FormWidget::RepaintRequested() {
   update();
 }
 
-void FormWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+namespace {
+
+bool IsThirtyTwoBitRgb(const QImage& image) {
+  const QImage::Format format = image.format();
+  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+         format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The frame's pixels within `area` (device pixels of the window, the frame's
+// top-left corner at `at`) into the same pixels of `image`, a 32-bit image of
+// the window's device pixels. Black and white are the same in every 32-bit
+// format; other colours of a frame are opaque.
+void ExpandInto(QImage& image, QPoint at, const PixelBuffer& frame, const QRect& area) {
+  // Not bits(): that would copy an image shared with another holder, and the
+  // pixels would go there.
+  uchar* const bits = const_cast<uchar*>(std::as_const(image).constBits());
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    auto* row = reinterpret_cast<Pixel*>(bits + y * image.bytesPerLine());
+    frame.ExpandRow(y - at.y(), area.left() - at.x(), area.right() + 1 - at.x(), row + area.left());
+  }
+}
+
+}  // namespace
+
+// The frame goes 1:1 onto the window's device pixels: expanded straight into
+// the window's backing store where that is a 32-bit image, else into one
+// image kept for it and drawn from there. Nothing is allocated per frame.
+void FormWidget::paintEvent(QPaintEvent* event) {
   // The copy of the shared pointer keeps the pixels alive while they are painted.
   const TFormCanvas::Surface surface = form_.Canvas->TakeSurfaceForPaint();
+  const qreal ratio = devicePixelRatioF();
   QRegion background(rect());
+  QPainter painter(this);
   if (surface.pixels) {
-    // QImage copies read-only data as soon as its metadata changes (the device pixel
-    // ratio below); wrapping the pixels as writable avoids that copy. Painting only reads them.
-    QImage frame(const_cast<uchar*>(reinterpret_cast<const uchar*>(surface.pixels->Data())),
-                 surface.pixels->Width(), surface.pixels->Height(),
-                 static_cast<qsizetype>(surface.pixels->Width()) * 4, QImage::Format_RGB32);
-    const qreal ratio = devicePixelRatioF();
-    frame.setDevicePixelRatio(ratio);
-    const QRectF target(QPointF(surface.x / ratio, surface.y / ratio),
-                        frame.deviceIndependentSize());
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(target.topLeft(), frame);
-    background -= target.toAlignedRect();
+    const PixelBuffer& frame = *surface.pixels;
+    const QPoint at(surface.x, surface.y);
+    const QRect device_dirty =
+        QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio)
+            .toAlignedRect();
+    const QRect shown = device_dirty & QRect(at, QSize(frame.Width(), frame.Height()));
+    QImage* store = backingStore() ? dynamic_cast<QImage*>(backingStore()->paintDevice()) : nullptr;
+    if (store && IsThirtyTwoBitRgb(*store) && QRect(QPoint(), store->size()).contains(shown)) {
+      ExpandInto(*store, at, frame, shown);
+    } else if (!shown.isEmpty()) {
+      if (expanded_.size() != QSize(frame.Width(), frame.Height())) {
+        expanded_ = QImage(frame.Width(), frame.Height(), QImage::Format_RGB32);
+      }
+      ExpandInto(expanded_, QPoint(), frame, shown.translated(-at));
+      expanded_.setDevicePixelRatio(ratio);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.drawImage(QPointF(at) / ratio, expanded_);
+    }
+    background -=
+        QRectF(QPointF(at) / ratio, QSizeF(frame.Width(), frame.Height()) / ratio).toAlignedRect();
   }
   const QColor colour = QColor::fromRgb(ColorToPixel(form_.Color));
   for (const QRect& part : background) painter.fillRect(part, colour);

@@ -31,7 +31,7 @@ std::unique_ptr<TBitmap> LetterF() {
   auto bitmap = testing_support::WhiteBitmap(5, 7);
   platform::PixelBuffer& pixels = *bitmap->MutablePixels();
   for (int y = 0; y < 7; ++y) {
-    for (int x = 0; x < 5; ++x) pixels.Row(y)[x] = letter[y][x] == '#' ? 0xFFFF0000u : 0xFF0000FFu;
+    for (int x = 0; x < 5; ++x) pixels.Plot(x, y, letter[y][x] == '#' ? 0xFFFF0000u : 0xFF0000FFu);
   }
   return bitmap;
 }

@@ -1,10 +1,14 @@
-// Drawing on frame images: the pixels of lines and rectangles, and clipping.
+// Drawing on frame images: the pixels of lines and rectangles, clipping, and
+// the two depths the pixels are kept at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
 #include "platform/pure/Bitmap.h"
+#include "platform/pure/Exceptions.h"
+#include "platform/pure/PixelBuffer.h"
 #include "platform/pure/Raster.h"
 #include "tests/support/Pixels.h"
 
@@ -19,7 +23,8 @@ TEST(Bitmap, SizingWidthThenHeightGivesAWhiteImage) {
   EXPECT_EQ(bitmap.SharedPixels(), nullptr) << "no pixels while the height is 0";
   bitmap.Height = 2;
   EXPECT_EQ(Picture(bitmap), (Rows{"...", "..."}));
-  EXPECT_EQ(bitmap.SharedPixels()->Bytes(), 3u * 2 * 4);
+  EXPECT_EQ(bitmap.SharedPixels()->GetDepth(), platform::PixelBuffer::Depth::kOneBit);
+  EXPECT_EQ(bitmap.SharedPixels()->Bytes(), 2u * 4) << "two rows of 32 bits";
 }
 
 TEST(Bitmap, AnImageWithoutPixelsIgnoresDrawing) {
@@ -36,7 +41,7 @@ TEST(Bitmap, DrawingNeverChangesPixelsHandedOut) {
   const auto shown = bitmap->SharedPixels();
   bitmap->Canvas->MoveTo(0, 0);
   bitmap->Canvas->LineTo(4, 0);
-  EXPECT_EQ(shown->Row(0)[0], testing_support::kWhite);
+  EXPECT_EQ(shown->PixelAt(0, 0), testing_support::kWhite);
   EXPECT_EQ(Picture(*bitmap), (Rows{"####"}));
 }
 
@@ -117,12 +122,13 @@ TEST(Canvas, ClippedLinesMatchTheUnclippedLine) {
     const int x0 = coordinate(random), y0 = coordinate(random);
     const int x1 = coordinate(random), y1 = coordinate(random);
     platform::PixelBuffer whole(kSmall + 2 * kMargin, kSmall + 2 * kMargin);
-    platform::raster::DrawLine(whole, x0 + kMargin, y0 + kMargin, x1 + kMargin, y1 + kMargin, 0);
+    platform::raster::DrawLine(whole, x0 + kMargin, y0 + kMargin, x1 + kMargin, y1 + kMargin,
+                               platform::kBlackPixel);
     platform::PixelBuffer clipped(kSmall, kSmall);
-    platform::raster::DrawLine(clipped, x0, y0, x1, y1, 0);
+    platform::raster::DrawLine(clipped, x0, y0, x1, y1, platform::kBlackPixel);
     for (int y = 0; y < kSmall; ++y) {
       for (int x = 0; x < kSmall; ++x) {
-        ASSERT_EQ(clipped.Row(y)[x], whole.Row(y + kMargin)[x + kMargin])
+        ASSERT_EQ(clipped.PixelAt(x, y), whole.PixelAt(x + kMargin, y + kMargin))
             << "line (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ") at " << x << "," << y;
       }
     }
@@ -147,4 +153,52 @@ TEST(Canvas, LinesFromFarOutsideDrawOnlyTheVisiblePart) {
     bitmap->Canvas->LineTo(c.x1, c.y1);
     EXPECT_EQ(Picture(*bitmap), c.expected) << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1;
   }
+}
+
+// One bit per pixel draws exactly what 32 bits draw: random black and white
+// lines and rectangles, their spans starting and ending anywhere in a byte,
+// into both depths, compared pixel by pixel.
+TEST(PixelBuffer, OneBitDrawsWhatThirtyTwoBitsDraw) {
+  using platform::PixelBuffer;
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> coordinate(-10, 80);
+  PixelBuffer one_bit(71, 23);
+  PixelBuffer thirty_two(71, 23, PixelBuffer::Depth::kThirtyTwoBits);
+  for (int k = 0; k < 500; ++k) {
+    const int x0 = coordinate(random), y0 = coordinate(random) / 3;
+    const int x1 = coordinate(random), y1 = coordinate(random) / 3;
+    const platform::Pixel color = k % 3 == 0 ? platform::kWhitePixel : platform::kBlackPixel;
+    for (PixelBuffer* buffer : {&one_bit, &thirty_two}) {
+      if (k % 2 == 0) {
+        platform::raster::DrawLine(*buffer, x0, y0, x1, y1, color);
+      } else {
+        platform::raster::FillRect(*buffer, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1),
+                                   std::max(y0, y1), color);
+      }
+    }
+  }
+  ASSERT_EQ(one_bit.GetDepth(), PixelBuffer::Depth::kOneBit);
+  for (int y = 0; y < 23; ++y) {
+    for (int x = 0; x < 71; ++x)
+      ASSERT_EQ(one_bit.PixelAt(x, y), thirty_two.PixelAt(x, y)) << x << "," << y;
+  }
+}
+
+// The first colour other than black and white turns the pixels into 32 bits,
+// every pixel kept; a refused allocation leaves the one-bit pixels as they were.
+TEST(PixelBuffer, AnotherColourTurnsThePixelsInto32BitsKeepingThemAll) {
+  using platform::PixelBuffer;
+  auto bitmap = WhiteBitmap(9, 3);
+  bitmap->Canvas->MoveTo(0, 1);
+  bitmap->Canvas->LineTo(9, 1);
+  platform::SetAllocationGate([](std::size_t) { return false; });
+  EXPECT_THROW(bitmap->MutablePixels()->Plot(4, 0, 0xFFFF0000u), EOutOfResources);
+  platform::SetAllocationGate(nullptr);
+  EXPECT_EQ(bitmap->SharedPixels()->GetDepth(), PixelBuffer::Depth::kOneBit);
+  EXPECT_EQ(Picture(*bitmap), (Rows{".........", "#########", "........."}));
+  bitmap->MutablePixels()->Plot(4, 0, 0xFFFF0000u);
+  EXPECT_EQ(bitmap->SharedPixels()->GetDepth(), PixelBuffer::Depth::kThirtyTwoBits);
+  EXPECT_EQ(bitmap->SharedPixels()->Bytes(), 9u * 3 * 4);
+  EXPECT_EQ(Picture(*bitmap), (Rows{"....?....", "#########", "........."}));
+  EXPECT_EQ(bitmap->PixelAt(4, 0), 0xFFFF0000u);
 }

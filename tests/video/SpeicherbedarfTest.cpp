@@ -1,11 +1,13 @@
-// Memory: frames at full-HD size, rebuilt twenty times and switched between
-// animations, keep the resident size within the frames' own bytes plus a
-// fixed margin, with no growth across rebuilds.
+// Memory: 40 frames at 4K size (a projector in full screen) take less than
+// 64 MiB of resident memory; rebuilt twenty times and switched between
+// animations, they keep the resident size within the frames' own bytes plus
+// a fixed margin, with no growth across rebuilds.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 
+#include "platform/qt/Application.h"
 #include "tests/support/VideoFixture.h"
 #include "video/Videofenster.h"
 
@@ -31,14 +33,17 @@ TEST_F(Speicherbedarf, RebuildsAndSwitchesDoNotGrowTheResidentSize) {
   GTEST_SKIP() << "the sanitizers keep freed memory on purpose";
 #endif
   Form2->Bildanzahl = 40;
-  Form2->ClientWidth = 1920;
-  Form2->ClientHeight = 1080;
-  const std::size_t frames = 40ull * 1920 * 1080 * 4;
+  Form2->ClientWidth = 3840;
+  Form2->ClientHeight = 2160;
+  // The window itself, painted, is not the frames' memory.
+  Form2->Show();
+  Application->ProcessMessages();
+  const std::size_t frames = 40ull * 3840 / 8 * 2160;
   const std::size_t before = ResidentBytes();
   Form2->Sequenz = TBildSequenz::Create<TFlussspirale>();
-  ASSERT_EQ(Form2->Sequenz->Breite, 1920);
+  ASSERT_EQ(Form2->Sequenz->Breite, 3840);
   const std::size_t built = ResidentBytes();
-  EXPECT_LE(built, before + frames + kMargin);
+  EXPECT_LT(built - before, 64 * kMiB) << "40 frames at 3840 × 2160";
   std::size_t highest = built;
   for (int k = 0; k < 20; ++k) {
     Form2->Sequenz->Berechnen();

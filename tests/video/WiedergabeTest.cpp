@@ -145,7 +145,7 @@ TEST_F(Wiedergabe, ShownPixelsOutliveTheSequence) {
   Form2->Sequenz.reset();
   const TFormCanvas::Surface surface = Form2->Canvas->TakeSurfaceForPaint();
   ASSERT_NE(surface.pixels, nullptr);
-  EXPECT_EQ(surface.pixels->Row(100)[100], centre);
+  EXPECT_EQ(surface.pixels->PixelAt(100, 100), centre);
   Form2->Widget().repaint();
 }
 

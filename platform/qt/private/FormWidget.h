@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -52,6 +53,9 @@ class FormWidget : public QWidget {
   std::unique_ptr<QSocketNotifier> repaint_notifier_;
   QTimer frame_watch_;
   QElapsedTimer frame_wait_;
+  // The frame at 32 bits per pixel, where the window's backing store is not
+  // an image to expand it into; reused from paint to paint.
+  QImage expanded_;
   // A click is the release of a press that began in the window; the release
   // that ends a double click is not one.
   bool click_armed_ = false;
