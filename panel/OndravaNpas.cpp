@@ -87,7 +87,8 @@ void TForm1::start() {
   const bool ueberlappen =
       Form2->Left < Form1->Left + Form1->Width && Form1->Left < Form2->Left + Form2->Width &&
       Form2->Top < Form1->Top + Form1->Height && Form1->Top < Form2->Top + Form2->Height;
-  if (!ueberlappen) return;
+  // A window in full screen covers its screen on purpose: it keeps its place.
+  if (!ueberlappen || Form2->FullScreen) return;
   if (Form1->Left > Form2->Width) {
     Form2->Left = Form1->Left - Form2->Width;
   } else {

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <QtMath>
@@ -43,6 +44,16 @@ void WaitUntilFramed(QWidget& widget) {
   poll.start(5);
   QTimer::singleShot(1000, &loop, &QEventLoop::quit);
   loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Qt keeps the state the window manager last confirmed and drops a request
+// for that same state; while an earlier change is still on its way, that
+// state may be stale, so the request goes out through the other state first.
+void AskForState(QWidget& widget, Qt::WindowStates state) {
+  if (widget.isVisible() && widget.windowState() == state) {
+    widget.setWindowState(state ^ Qt::WindowFullScreen);
+  }
+  widget.setWindowState(state);
 }
 
 }  // namespace
@@ -88,8 +99,20 @@ void TForm::SetVisible(bool value) {
   if (value) {
     Show();
   } else {
-    widget_->hide();
+    HideLeavingFullScreen();
   }
+}
+
+// Hidden while full screen, the window leaves it unseen, so that it comes
+// back as it was before full screen, and the change reports no resize now.
+void TForm::HideLeavingFullScreen() {
+  widget_->hide();
+  wanted_full_screen_ = false;
+  full_screen_change_.reset();
+  if (!before_full_screen_) return;
+  const Placement before = *before_full_screen_;
+  before_full_screen_.reset();
+  Restore(before);
 }
 
 int TForm::GetClientWidth() const {
@@ -167,10 +190,55 @@ void TForm::SetWindowState(TWindowState value) {
   widget_->setWindowState(state);
 }
 
-bool TForm::GetFullScreen() const { return widget_->windowState() & Qt::WindowFullScreen; }
+// Full screen is what the program last asked for, not what the window system
+// last said. A window manager carries a change out later; a change asked for
+// meanwhile waits until the first is done (or a second has passed, where
+// nothing carries it out), so that presses in quick succession all count
+// and each one starts from where the window really is.
+bool TForm::GetFullScreen() const { return wanted_full_screen_; }
 void TForm::SetFullScreen(bool value) {
-  const Qt::WindowStates state = widget_->windowState();
-  widget_->setWindowState(value ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
+  wanted_full_screen_ = value;
+  ApplyFullScreen();
+}
+
+void TForm::ApplyFullScreen() {
+  if (full_screen_change_ || wanted_full_screen_ == before_full_screen_.has_value()) return;
+  if (wanted_full_screen_) {
+    const bool maximized = widget_->windowState() & Qt::WindowMaximized;
+    const QRect normal = maximized ? widget_->normalGeometry() : widget_->geometry();
+    before_full_screen_ =
+        Placement{normal.x(), normal.y(), normal.width(), normal.height(), maximized};
+    AskForState(*widget_,
+                maximized ? Qt::WindowFullScreen | Qt::WindowMaximized : Qt::WindowFullScreen);
+    full_screen_change_ = Placement{};
+  } else {
+    full_screen_change_ = *before_full_screen_;
+    before_full_screen_.reset();
+    Restore(*full_screen_change_);
+  }
+  widget_->AwaitFullScreenChange();
+}
+
+// Done when the window fills its screen, or is back where it was before.
+bool TForm::FullScreenChangeDone() const {
+  if (!full_screen_change_) return true;
+  const QRect now = widget_->geometry();
+  const QScreen* screen = widget_->screen();
+  const bool fills_screen = screen && now == screen->geometry();
+  if (before_full_screen_) return fills_screen;
+  const Placement& back = *full_screen_change_;
+  if (back.maximized) return !fills_screen;
+  return now == QRect(back.x, back.y, back.width, back.height);
+}
+
+void TForm::FullScreenChangeEnded() {
+  full_screen_change_.reset();
+  ApplyFullScreen();
+}
+
+void TForm::Restore(const Placement& before) {
+  AskForState(*widget_, before.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+  if (!before.maximized) widget_->setGeometry(before.x, before.y, before.width, before.height);
 }
 
 TBorderIcons TForm::GetBorderIcons() const { return border_icons_; }

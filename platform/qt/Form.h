@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,8 @@ class TForm : public TObject {
   // Normal or maximised; kept, and shown again, when the window leaves full screen.
   TProperty<TWindowState, TForm, &TForm::GetWindowState, &TForm::SetWindowState> WindowState{this};
   // The whole screen the window is on, without a frame; false returns to
-  // the window as it was.
+  // the place, size and state (normal or maximised) the window had before.
+  // Hiding the window leaves full screen the same way.
   TProperty<bool, TForm, &TForm::GetFullScreen, &TForm::SetFullScreen> FullScreen{this};
   TProperty<TBorderIcons, TForm, &TForm::GetBorderIcons, &TForm::SetBorderIcons> BorderIcons{this};
   const std::unique_ptr<TFont> Font;
@@ -121,20 +123,35 @@ class TForm : public TObject {
   void RemoveControl(TControl& control);
   // Chains the controls for the Tab key in the order of their TabOrder.
   void UpdateTabOrder();
+  // Hides the window; one in full screen leaves it unseen, for the place it had before.
+  void HideLeavingFullScreen();
+  // Whether the change to or from full screen last asked of the window
+  // system is done; and the word that it is, or that the wait is over.
+  bool FullScreenChangeDone() const;
+  void FullScreenChangeEnded();
   // Once a window manager has framed the window, the outer size set before
   // stays the outer size: the client area gives way to the frame. False
   // while the frame is not known yet.
   bool KeepOuterSize();
 
  private:
+  struct Placement {
+    int x, y, width, height;  // the client area, in the window system's units
+    bool maximized;
+  };
   QMargins Frame() const;
   void ShowInFront(bool with_focus);
+  void Restore(const Placement& before);
+  void ApplyFullScreen();
 
   const std::unique_ptr<platform::FormWidget> widget_;
   TColor color_ = clBtnFace;
   bool double_buffered_ = false;
   TBorderIcons border_icons_ = TBorderIcons() << biSystemMenu << biMinimize << biMaximize;
   std::vector<TControl*> controls_;
-  int outer_width_ = 0;  // 0: the client size was set last
+  bool wanted_full_screen_ = false;
+  std::optional<Placement> before_full_screen_;  // set while the window is asked to be full screen
+  std::optional<Placement> full_screen_change_;  // a change under way; leaving: the placement back
+  int outer_width_ = 0;                          // 0: the client size was set last
   int outer_height_ = 0;
 };

@@ -34,6 +34,7 @@ FormWidget::FormWidget(TForm& form)
   connect(repaint_notifier_.get(), &QSocketNotifier::activated, this,
           &FormWidget::RepaintRequested);
   connect(&frame_watch_, &QTimer::timeout, this, &FormWidget::LookForFrame);
+  connect(&full_screen_watch_, &QTimer::timeout, this, &FormWidget::LookAtFullScreenChange);
 }
 
 FormWidget::~FormWidget() {
@@ -125,6 +126,17 @@ void FormWidget::LookForFrame() {
   if (form_.KeepOuterSize() || frame_wait_.hasExpired(5000)) frame_watch_.stop();
 }
 
+void FormWidget::AwaitFullScreenChange() {
+  full_screen_wait_.start();
+  full_screen_watch_.start(10);
+}
+
+void FormWidget::LookAtFullScreenChange() {
+  if (!form_.FullScreenChangeDone() && !full_screen_wait_.hasExpired(1000)) return;
+  full_screen_watch_.stop();
+  form_.FullScreenChangeEnded();
+}
+
 void FormWidget::resizeEvent(QResizeEvent*) {
   if (form_.OnResize) Dispatch([this] { form_.OnResize(&form_); });
 }
@@ -176,6 +188,7 @@ void FormWidget::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  form_.HideLeavingFullScreen();
   if (Application && Application->MainForm() == &form_) Application->Terminate();
 }
 

@@ -120,6 +120,7 @@ start_program() {
 visible_windows() { xdotool search --onlyvisible --name '^Ondrava$' 2>/dev/null; }
 
 video_window() {
+  local w
   for w in $(visible_windows); do
     [ "$w" != "$panel" ] && { echo "$w"; return 0; }
   done
@@ -193,7 +194,14 @@ dialog_has_focus() { local d; d="$(save_dialog)" && [ -n "$d" ] && [ "$(xdotool 
 click() {
   local x y w h
   read -r x y w h < <(client "$panel")
-  xdotool mousemove --sync $((x + $1 * scale)) $((y + $2 * scale)) click "${3:-1}"
+  pointer_to $((x + $1 * scale)) $((y + $2 * scale))
+  xdotool click "${3:-1}"
+}
+
+# pointer_to X Y: the pointer there, waited for (mousemove --sync waits for a
+# motion that never comes when the pointer is there already).
+pointer_to() {
+  [ "$(xdotool getmouselocation | cut -d' ' -f1-2)" = "x:$1 y:$2" ] || xdotool mousemove --sync "$1" "$2"
 }
 
 # Button centres: left 8, width 169, height 25.
@@ -491,6 +499,121 @@ scenario_two_screens() {
   xdotool key F11
   eventually client_at "$video" 1280 0 || fail "not full screen on the second screen: $(client "$video")"
   eventually client_size_is "$video" 1280 1024 || fail "full screen: $(client "$video")"
+}
+
+# Full screen on a projector, the second screen, while the lecturer works on
+# the panel on the first: everything the panel does keeps it, and F11, a key
+# or "Stop" leave it for the place, size and state the window had before
+# (the frames built at that size), however many times F11 is pressed.
+scenario_full_screen() {
+  screens=(-screen 0 2600x1100x24)
+  heads=(-screen 1280x1024+0+0 -screen 1280x1024+1280+0)
+  start_program
+  button spirale
+  eventually video_window || fail "no video window"
+  video="$(video_window)"
+  local placed w h screen_left=0
+  # First on the panel's own screen, which full screen covers, panel and all:
+  # the keyboard on the panel chooses the animation again and saves.
+  eventually apart "$video" "$panel" || fail "not beside the panel"
+  placed="$(outer "$video")"
+  full_screen_by_f11
+  xdotool windowfocus --sync "$panel"
+  xdotool key space     # "Variabler Wahrnehmungsraum", clicked last, again
+  keys 4 Tab            # "Speichern"
+  frames_saved_at covered 1280 1024 keyboard
+  stays_full_screen "over the panel, choosing and saving"
+  focus "$video"
+  xdotool key F11
+  back_as_placed "beside the panel, after F11"
+
+  # Then on the projector.
+  screen_left=1280
+  xdotool windowmove --sync "$video" 1500 100
+  eventually client_left_at_least "$video" 1280 || fail "not on the projector: $(client "$video")"
+  placed="$(outer "$video")"
+  read -r w h < <(client "$video" | cut -d' ' -f3-)
+
+  full_screen_by_f11
+  xdotool key a
+  eventually no_video_window || fail "a key did not close the full-screen window"
+  button spirale
+  back_as_placed "after a key"
+  frames_saved_at key "$w" "$h"
+
+  full_screen_by_f11
+  button stop
+  eventually no_video_window || fail "Stop did not hide the full-screen window"
+  button flicker
+  back_as_placed "after Stop"
+
+  full_screen_by_f11
+  button starnoise
+  frames_saved_at other 1280 1024
+  stays_full_screen "another animation and saving"
+  button starnoise
+  count_slider 180
+  button pause
+  frames_saved_at same 1280 1024
+  stays_full_screen "the same animation, the frame-count slider, Pause"
+  focus "$video"
+  xdotool key F11
+  back_as_placed "after F11"
+  frames_saved_at back "$w" "$h"
+
+  # Maximised before full screen: maximised after it.
+  local x y
+  read -r x y _ _ < <(client "$video")
+  pointer_to $((x + 50)) $((y + 50))
+  xdotool click --repeat 2 --delay 60 1
+  eventually has_state "$video" MAXIMIZED || fail "a double click did not maximise"
+  full_screen_by_f11
+  xdotool key F11
+  eventually has_state "$video" MAXIMIZED || fail "not maximised again after full screen"
+  eventually lacks_state "$video" FULLSCREEN || fail "still full screen"
+  pointer_to $((x + 50)) $((y + 50))
+  xdotool click 1
+  back_as_placed "after restoring"
+
+  # 40 presses 5 ms apart end where they began; the 41st goes full screen, and
+  # saving afterwards (handled after every key) shows it is where it stays.
+  focus "$video"
+  xdotool key --delay 5 $(printf 'F11 %.0s' $(seq 40))
+  xdotool key F11
+  eventually video_full_screen || fail "41 presses: not full screen"
+  frames_saved_at quick 1280 1024
+  video_full_screen || fail "41 presses: full screen did not last"
+  focus "$video"
+  xdotool key F11
+  back_as_placed "after 42 presses"
+}
+
+full_screen_by_f11() {
+  focus "$video"
+  xdotool key F11
+  eventually video_full_screen || fail "F11 did not fill the projector: $(client "$video")"
+}
+video_full_screen() {
+  has_state "$video" FULLSCREEN && client_at "$video" "$screen_left" 0 &&
+    client_size_is "$video" 1280 1024
+}
+stays_full_screen() { video_full_screen || fail "$1 ended full screen: $(client "$video")"; }
+# back_as_placed WHAT: the video window is shown with the outer bounds it had.
+back_as_placed() {
+  eventually video_window || fail "$1: no video window"
+  video="$(video_window)"
+  eventually sh -c "! xprop -id $video _NET_WM_STATE | grep -q FULLSCREEN" || fail "$1: full screen"
+  eventually outer_is "$video" "$placed" || fail "$1: at $(outer "$video"), not $placed"
+}
+outer_is() { [ "$(outer "$1")" = "$2" ]; }
+# frames_saved_at STEM WIDTH HEIGHT [keyboard]: saves the frames; they have that size.
+frames_saved_at() {
+  save_frames "$1" "${4:-mouse}"
+  # Each file appears complete under its name: the first one tells the size.
+  eventually test -e "$work/frames/${1}01.bmp" || fail "$1: nothing saved"
+  local size
+  size="$(stat -c %s "$work/frames/${1}01.bmp")"
+  [ "$size" -eq $((54 + 4 * $2 * $3)) ] || fail "$1: frames of $size bytes, not $2 x $3"
 }
 
 # The platform's dialogs follow the locale; the program's texts stay German.

@@ -33,6 +33,10 @@ class FormWidget : public QWidget {
   // so that the outer size set before is kept also when it is told late.
   void AwaitFrame();
 
+  // Watches a change to or from full screen until the window system has
+  // carried it out, for a second at most, then tells the form.
+  void AwaitFullScreenChange();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -47,12 +51,15 @@ class FormWidget : public QWidget {
  private:
   void RepaintRequested();
   void LookForFrame();
+  void LookAtFullScreenChange();
 
   TForm& form_;
   int repaint_fd_;
   std::unique_ptr<QSocketNotifier> repaint_notifier_;
   QTimer frame_watch_;
   QElapsedTimer frame_wait_;
+  QTimer full_screen_watch_;
+  QElapsedTimer full_screen_wait_;
   // The frame at 32 bits per pixel, where the window's backing store is not
   // an image to expand it into; reused from paint to paint.
   QImage expanded_;
