@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -57,7 +58,7 @@ const std::array<Octet, 256>& Octets() {
     std::array<Octet, 256> octets{};
     for (int byte = 0; byte < 256; ++byte) {
       for (int bit = 0; bit < 8; ++bit) {
-        octets[byte][bit] = (byte & (0x80 >> bit)) ? kWhitePixel : kBlackPixel;
+        octets[byte][bit] = (byte & (0x80 >> bit)) ? kBlackPixel : kWhitePixel;
       }
     }
     return octets;
@@ -86,9 +87,7 @@ void ExpandBits(const std::uint8_t* bits, int count, Pixel* out) {
 PixelBuffer::PixelBuffer(int width, int height, Depth depth)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), stride_(BitStrideFor(width_)) {
   Allocate(depth);
-  if (bits_) {
-    std::memset(bits_.get(), 0xFF, Bytes());
-  } else {
+  if (!bits_) {
     std::fill_n(rgb_.get(), static_cast<std::size_t>(width_) * height_, kWhitePixel);
   }
 }
@@ -111,7 +110,11 @@ void PixelBuffer::Allocate(Depth depth) {
   const std::size_t bytes = BytesFor(width_, height_, depth);
   if (!Allowed(bytes)) ThrowOutOfResources(width_, height_);
   if (depth == Depth::kOneBit) {
-    bits_ = AllocateArray<std::uint8_t>(bytes, width_, height_);
+    // Zeroed, that is white. Fresh memory from the system comes zeroed
+    // already, so its pages are first touched where the frame is drawn, on
+    // the thread that draws it, and never where it stays white.
+    bits_.reset(static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(bytes, 1), 1)));
+    if (!bits_) ThrowOutOfResources(width_, height_);
   } else {
     rgb_ = AllocateArray<Pixel>(bytes / sizeof(Pixel), width_, height_);
   }
@@ -128,7 +131,7 @@ const Pixel* PixelBuffer::Row32(int y) const {
 
 Pixel PixelBuffer::PixelAt(int x, int y) const {
   if (!bits_) return Row32(y)[x];
-  return (BitRow(y)[x >> 3] & (0x80 >> (x & 7))) ? kWhitePixel : kBlackPixel;
+  return (BitRow(y)[x >> 3] & (0x80 >> (x & 7))) ? kBlackPixel : kWhitePixel;
 }
 
 void PixelBuffer::Plot(int x, int y, Pixel color) {
@@ -136,11 +139,11 @@ void PixelBuffer::Plot(int x, int y, Pixel color) {
     std::uint8_t& byte = bits_[static_cast<std::size_t>(y) * stride_ + (x >> 3)];
     const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
     if (color == kBlackPixel) {
-      byte &= static_cast<std::uint8_t>(~mask);
+      byte |= mask;
       return;
     }
     if (color == kWhitePixel) {
-      byte |= mask;
+      byte &= static_cast<std::uint8_t>(~mask);
       return;
     }
     ToThirtyTwoBits();
@@ -158,7 +161,7 @@ void PixelBuffer::FillSpan(int y, int from, int to, Pixel color) {
   }
   // Whole bytes in the middle, single bits at the ends.
   std::uint8_t* row = bits_.get() + static_cast<std::size_t>(y) * stride_;
-  const std::uint8_t fill = color == kWhitePixel ? 0xFF : 0x00;
+  const std::uint8_t fill = color == kBlackPixel ? 0xFF : 0x00;
   int x = from;
   for (; x < to && (x & 7) != 0; ++x) Plot(x, y, color);
   const int whole_end = x + (to - x) / 8 * 8;

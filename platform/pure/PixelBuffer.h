@@ -1,7 +1,7 @@
 // The pixels of one frame image, rows top to bottom, created white. While
 // every pixel is black or white they are kept at one bit per pixel, in the
 // layout of a two-colour device-independent bitmap: each row padded to 32
-// bits, the leftmost pixel in the highest bit, 0 for black and 1 for white.
+// bits, the leftmost pixel in the highest bit, 0 for white and 1 for black.
 // The first other colour drawn turns them into 32 bits per pixel
 // (0xFFRRGGBB) for good; reading a pixel gives the same colour either way.
 // Every allocation passes an allocation gate: by default it refuses what would
@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -59,7 +60,10 @@ class PixelBuffer {
   int width_;
   int height_;
   std::size_t stride_ = 0;  // bytes per one-bit row
-  std::unique_ptr<std::uint8_t[]> bits_;
+  struct Free {
+    void operator()(std::uint8_t* bits) const { std::free(bits); }
+  };
+  std::unique_ptr<std::uint8_t[], Free> bits_;
   std::unique_ptr<Pixel[]> rgb_;
 };
 
