@@ -99,14 +99,13 @@ void TForm::SetVisible(bool value) {
   if (value) {
     Show();
   } else {
-    HideLeavingFullScreen();
+    widget_->hide();
   }
 }
 
 // Hidden while full screen, the window leaves it unseen, so that it comes
 // back as it was before full screen, and the change reports no resize now.
-void TForm::HideLeavingFullScreen() {
-  widget_->hide();
+void TForm::LeaveFullScreenHidden() {
   wanted_full_screen_ = false;
   full_screen_change_.reset();
   if (!before_full_screen_) return;

@@ -123,8 +123,9 @@ class TForm : public TObject {
   void RemoveControl(TControl& control);
   // Chains the controls for the Tab key in the order of their TabOrder.
   void UpdateTabOrder();
-  // Hides the window; one in full screen leaves it unseen, for the place it had before.
-  void HideLeavingFullScreen();
+  // Called once the window is hidden: one in full screen leaves it, unseen,
+  // for the place it had before.
+  void LeaveFullScreenHidden();
   // Whether the change to or from full screen last asked of the window
   // system is done; and the word that it is, or that the wait is over.
   bool FullScreenChangeDone() const;

@@ -188,13 +188,17 @@ void FormWidget::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  form_.HideLeavingFullScreen();
   if (Application && Application->MainForm() == &form_) Application->Terminate();
 }
 
 void FormWidget::hideEvent(QHideEvent* event) {
+  if (event->spontaneous()) return;
   // A window shown again starts with its background, not with a stale frame.
-  if (!event->spontaneous()) form_.Canvas->Clear();
+  form_.Canvas->Clear();
+  // Closed or hidden in full screen, it leaves full screen now, unseen. Not
+  // in closeEvent: a window closed there is destroyed after it, and hiding
+  // it first would release its surface twice (Wayland aborts).
+  form_.LeaveFullScreenHidden();
 }
 
 }  // namespace platform
