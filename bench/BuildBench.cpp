@@ -18,7 +18,7 @@
 
 #include "bench/MedianRatios.h"
 #include "platform/pure/Bitmap.h"
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 #include "video/BilderZeichnen.h"
 #include "video/Videofenster.h"
 

@@ -24,7 +24,7 @@
 
 #include "platform/pure/Bitmap.h"
 #include "platform/pure/Clock.h"
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 #include "video/Videofenster.h"
 
 namespace {

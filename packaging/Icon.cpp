@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 #include "video/Videofenster.h"
 
 namespace {

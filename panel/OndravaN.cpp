@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "panel/Start.h"
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 
 int main(int argc, char* argv[]) {
   TApplication application(argc, argv);

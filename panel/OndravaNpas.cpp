@@ -1,7 +1,7 @@
 #include "panel/OndravaNpas.h"
 
 #include "platform/pure/Runtime.h"
-#include "platform/qt/Dialogs.h"
+#include "platform/window/Dialogs.h"
 #include "video/Videofenster.h"
 
 TForm1* Form1 = nullptr;

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/qt/Controls.h"
-#include "platform/qt/Form.h"
+#include "platform/window/Controls.h"
+#include "platform/window/Form.h"
 
 class TForm1 : public TForm {
  public:

@@ -2,7 +2,7 @@
 
 #include "panel/OndravaNpas.h"
 #include "platform/pure/Runtime.h"
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 #include "video/Videofenster.h"
 
 void ProgrammStarten() {

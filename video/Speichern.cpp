@@ -1,8 +1,8 @@
 #include <string>
 
 #include "platform/pure/Runtime.h"
-#include "platform/qt/Cursor.h"
-#include "platform/qt/Dialogs.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/Dialogs.h"
 #include "video/Videofenster.h"
 
 namespace {

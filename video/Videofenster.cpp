@@ -46,7 +46,7 @@ void TForm2::FormDblClick(TObject*) { WindowState = wsMaximized; }
 // F11, a key that types no character: the whole screen the window is on, for
 // a projector, and back. Going full screen is a resize: the frames are rebuilt.
 void TForm2::FormKeyDown(TObject*, std::uint16_t& Key) {
-  if (Key == VK_F11) FullScreen = !FullScreen;
+  if (Key == vkF11) FullScreen = !FullScreen;
 }
 
 void TForm2::FormKeyPress(TObject*, char32_t&) { Close(); }

@@ -12,9 +12,9 @@
 #include "platform/pure/Bitmap.h"
 #include "platform/pure/Object.h"
 #include "platform/pure/Thread.h"
-#include "platform/qt/Cursor.h"
-#include "platform/qt/Form.h"
-#include "platform/qt/SaveDialog.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/Form.h"
+#include "platform/window/SaveDialog.h"
 
 class TBildSequenz : public TObject {
  protected:

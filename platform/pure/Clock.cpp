@@ -1,10 +1,9 @@
 #include "platform/pure/Clock.h"
 
-#include <time.h>
-
 #include <utility>
 
 #include "platform/pure/Runtime.h"
+#include "platform/pure/System.h"
 
 namespace platform {
 namespace {
@@ -17,17 +16,12 @@ std::shared_ptr<const TimeSource>& Installed() {
 }  // namespace
 
 std::int64_t SystemTimeSource::MicrosecondsSinceMidnight() const {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  const std::int64_t seconds = local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec;
-  return seconds * 1000000 + now.tv_nsec / 1000;
+  return system::LocalMicrosecondsSinceMidnight();
 }
 
 void SystemTimeSource::SleepFor(std::chrono::microseconds duration, const WakeSignal& wake,
                                 std::uint64_t seen) const {
-  wake.WaitFor(duration, seen);
+  system::SleepFor(duration, wake, seen);
 }
 
 void SetTimeSource(std::shared_ptr<const TimeSource> source) {

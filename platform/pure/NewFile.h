@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -37,18 +38,9 @@ class NewFile {
   void Commit();
 
  private:
-  [[noreturn]] void Fail(const char* what) const;
-  void OpenTemporary();
-  bool LinkUnnamed();
-  void CopyUnnamedToTemporary();
-  void CloseDescriptor(int& fd) const;
-
-  std::string name_;
-  std::string folder_;
-  std::string temporary_;  // the named way, or an unnamed file linked to replace another
-  int fd_ = -1;
-  bool unnamed_ = false;
-  bool committed_ = false;
+  // Each system's way of making the file.
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // For tests: the way new files take, as on file systems and in sandboxes

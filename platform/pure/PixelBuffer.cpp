@@ -1,7 +1,5 @@
 #include "platform/pure/PixelBuffer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -12,6 +10,7 @@
 #include <utility>
 
 #include "platform/pure/Exceptions.h"
+#include "platform/pure/System.h"
 
 namespace platform {
 namespace {
@@ -25,10 +24,9 @@ AllocationGate& Gate() {
 
 std::size_t DefaultBudget() {
   static const std::size_t budget = [] {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long page_size = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || page_size <= 0) return static_cast<std::size_t>(1) << 32;
-    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(page_size) / 2;
+    const std::uint64_t memory = system::PhysicalMemoryBytes();
+    if (memory == 0) return static_cast<std::size_t>(1) << 32;
+    return static_cast<std::size_t>(memory / 2);
   }();
   return budget;
 }

@@ -1,35 +1,12 @@
 #include "platform/pure/Thread.h"
 
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <stdexcept>
+
+#include "platform/pure/System.h"
 
 namespace {
 
 std::atomic<int> running{0};
-
-int NiceFor(TThreadPriority priority) {
-  switch (priority) {
-    case tpIdle:
-      return 19;
-    case tpLowest:
-      return 10;
-    case tpLower:
-      return 5;
-    case tpNormal:
-      return 0;
-    case tpHigher:
-      return -5;
-    case tpHighest:
-      return -10;
-    case tpTimeCritical:
-      return -15;
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -64,9 +41,7 @@ void TThread::SetPriority(TThreadPriority value) {
 
 // Runs on the thread itself: both settings act on the calling thread.
 void TThread::ApplyPriority() {
-  // Without the privilege to raise it the thread simply keeps normal priority.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), NiceFor(priority_));
-  if (priority_ > tpNormal) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  platform::system::SetCurrentThreadPriority(static_cast<int>(priority_.load()) - tpNormal);
 }
 
 void TThread::Run() {

@@ -1,4 +1,4 @@
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -11,8 +11,8 @@
 
 #include "platform/pure/Color.h"
 #include "platform/pure/Title.h"
-#include "platform/qt/Dialogs.h"
-#include "platform/qt/private/FormWidget.h"
+#include "platform/qt/private/FormWindow.h"
+#include "platform/window/Dialogs.h"
 
 TApplication* Application = nullptr;
 

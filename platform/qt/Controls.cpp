@@ -1,14 +1,15 @@
-#include "platform/qt/Controls.h"
+#include "platform/window/Controls.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "platform/qt/Form.h"
 #include "platform/qt/private/ControlParts.h"
 #include "platform/qt/private/Fonts.h"
-#include "platform/qt/private/FormWidget.h"
+#include "platform/qt/private/FormAccess.h"
+#include "platform/qt/private/FormWindow.h"
+#include "platform/window/Form.h"
 
 namespace platform {
 
@@ -89,7 +90,7 @@ namespace {
 template <class TWidget>
 std::unique_ptr<platform::ControlParts> Make(TForm& parent, int caption_margin = 0) {
   auto parts = std::make_unique<platform::ControlParts>(std::make_unique<TWidget>());
-  parts->widget->setParent(&parent.Widget());
+  parts->widget->setParent(&platform::FormAccess::Window(parent));
   parts->widget->setFont(platform::MappedFont(*parent.Font));
   parts->caption_margin = caption_margin;
   parts->widget->show();
@@ -98,7 +99,7 @@ std::unique_ptr<platform::ControlParts> Make(TForm& parent, int caption_margin =
 
 template <class TWidget>
 TWidget& As(const TControl& control) {
-  return static_cast<TWidget&>(*control.Parts().widget);
+  return static_cast<TWidget&>(*platform::FormAccess::Parts(control).widget);
 }
 
 platform::ReportingSlider& Slider(const TTrackBar& bar) {
@@ -109,10 +110,10 @@ platform::ReportingSlider& Slider(const TTrackBar& bar) {
 
 TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
     : parent_(Parent), parts_(std::move(parts)) {
-  parent_.AddControl(*this);
+  platform::FormAccess::Window(parent_).AddControl(*this);
 }
 
-TControl::~TControl() { parent_.RemoveControl(*this); }
+TControl::~TControl() { platform::FormAccess::Window(parent_).RemoveControl(*this); }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   parts_->widget->setGeometry(ALeft, ATop, AWidth, AHeight);
@@ -127,7 +128,7 @@ int TControl::GetHeight() const { return parts_->widget->height(); }
 
 void TControl::SetTabOrder(int value) {
   tab_order_ = value;
-  parent_.UpdateTabOrder();
+  platform::FormAccess::Window(parent_).UpdateTabOrder();
 }
 
 void TControl::FitCaption() {

@@ -1,4 +1,4 @@
-#include "platform/qt/Cursor.h"
+#include "platform/window/Cursor.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 
-#include "platform/qt/Form.h"
+#include "platform/window/Form.h"
 
 namespace platform {
 

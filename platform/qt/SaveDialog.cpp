@@ -1,4 +1,4 @@
-#include "platform/qt/SaveDialog.h"
+#include "platform/window/SaveDialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -8,14 +8,11 @@
 #include <utility>
 
 #include "platform/qt/private/FocusReturn.h"
+#include "platform/qt/private/SaveDialogNames.h"
+#include "platform/window/Backend.h"
 
 namespace platform {
 namespace {
-
-SaveDialogAnswer& Answer() {
-  static SaveDialogAnswer answer;
-  return answer;
-}
 
 // Qt's own file dialog, except that the text in its name field is one name,
 // taken as it stands: Qt would read quotes in it as a list of names and save
@@ -44,6 +41,8 @@ class SaveFileDialog : public QFileDialog {
   }
 };
 
+}  // namespace
+
 std::optional<std::string> AskTheUser(const SaveDialogRequest& request) {
   // Over the window the user works in, which gets the keyboard back afterwards.
   const FocusReturn focus;
@@ -53,16 +52,12 @@ std::optional<std::string> AskTheUser(const SaveDialogRequest& request) {
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QString::fromStdString(request.qt_filter));
+  dialog.setNameFilter(QString::fromStdString(QtFilterFrom(request.filter)));
   if (!request.initial_name.empty())
     dialog.selectFile(QString::fromStdString(request.initial_name));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.chosen;
 }
-
-}  // namespace
-
-void SetSaveDialogAnswer(SaveDialogAnswer answer) { Answer() = std::move(answer); }
 
 std::string QtFilterFrom(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split('|');
@@ -84,12 +79,3 @@ std::string ChosenPath(const std::string& folder, const std::string& typed,
 }
 
 }  // namespace platform
-
-bool TSaveDialog::Execute() {
-  const platform::SaveDialogRequest request{platform::QtFilterFrom(Filter), FileName};
-  const std::optional<std::string> chosen =
-      platform::Answer() ? platform::Answer()(request) : platform::AskTheUser(request);
-  if (!chosen || chosen->empty()) return false;
-  FileName = *chosen;
-  return true;
-}

@@ -2,13 +2,11 @@
 // every handler, the overlap rule, and the window state's invariant after
 // any sequence of button presses.
 #include <gtest/gtest.h>
-#include <QAbstractButton>
-#include <QFontMetrics>
 
 #include "panel/OndravaNpas.h"
 #include "panel/Start.h"
-#include "platform/qt/SaveDialog.h"
-#include "platform/qt/private/ControlParts.h"
+#include "platform/window/SaveDialog.h"
+#include "platform/window/TestInput.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/Files.h"
 #include "tests/support/Invariant.h"
@@ -80,20 +78,17 @@ TEST_F(Panel, FormAndControlsAsLaidOut) {
   EXPECT_EQ(Form1->TrackBar2->LineSize, 1);
   EXPECT_EQ(Form1->TrackBar2->PageSize, 2);
   // Tab follows the tab order: from "Flicker + Stern" (3) to "Speichern" (4).
-  EXPECT_EQ(Form1->Flussstarnoise->Parts().widget->nextInFocusChain(),
-            Form1->ButtonSpeichern->Parts().widget.get());
+  EXPECT_EQ(platform::test_input::NextInTabOrder(*Form1->Flussstarnoise),
+            Form1->ButtonSpeichern.get());
 }
 
 TEST_F(Panel, EveryCaptionFitsItsControl) {
   for (const TButton* button : {Form1->Flussspirale.get(), Form1->Flussflicker.get(),
                                 Form1->Flussspirnoise.get(), Form1->Flussstarnoise.get()}) {
-    QWidget& widget = *button->Parts().widget;
-    const QString text = static_cast<QAbstractButton&>(widget).text();
-    EXPECT_LE(QFontMetrics(widget.font()).horizontalAdvance(text), widget.width() - 12)
-        << text.toStdString();
+    EXPECT_LE(platform::test_input::CaptionWidth(*button), button->Width - 12)
+        << std::string(button->Caption);
   }
-  QWidget& label = *Form1->Label3->Parts().widget;
-  EXPECT_LE(label.x() + label.width(), Form1->ClientWidth);
+  EXPECT_LE(Form1->Label3->Left + Form1->Label3->Width, Form1->ClientWidth);
 }
 
 TEST_F(Panel, AnimationButtonsPlayOneSequenceWithOneThread) {

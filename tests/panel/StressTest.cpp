@@ -6,10 +6,6 @@
 // another machine. The seed and the number of actions done are printed;
 // ONDRAVA_STRESS_SEED with ONDRAVA_STRESS_ACTIONS replays a run.
 #include <gtest/gtest.h>
-#include <QAbstractButton>
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,9 +14,8 @@
 
 #include "panel/OndravaNpas.h"
 #include "panel/Start.h"
-#include "platform/qt/SaveDialog.h"
-#include "platform/qt/private/ControlParts.h"
-#include "platform/qt/private/FormWidget.h"
+#include "platform/window/SaveDialog.h"
+#include "platform/window/TestInput.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/Files.h"
 #include "tests/support/Invariant.h"
@@ -35,20 +30,6 @@ namespace {
 long long FromEnvironment(const char* name, long long fallback) {
   const char* value = std::getenv(name);
   return value && *value ? std::atoll(value) : fallback;
-}
-
-void SendMouse(QEvent::Type type) {
-  QWidget* widget = &Form2->Widget();
-  const QPointF at(1, 1);
-  QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(widget, &event);
-}
-
-void PressKey() {
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-  QCoreApplication::sendEvent(&Form2->Widget(), &press);
 }
 
 void LetPlaybackRun(std::mt19937& random) {
@@ -148,19 +129,15 @@ TEST_F(Stress, RandomActionsKeepTheInvariants) {
       }
       case 11:
         action = "click";
-        SendMouse(QEvent::MouseButtonPress);
-        SendMouse(QEvent::MouseButtonRelease);
+        platform::test_input::ClickAt(*Form2, 1, 1);
         break;
       case 12:
         action = "double click";
-        SendMouse(QEvent::MouseButtonPress);
-        SendMouse(QEvent::MouseButtonRelease);
-        SendMouse(QEvent::MouseButtonDblClick);
-        SendMouse(QEvent::MouseButtonRelease);
+        platform::test_input::DoubleClickAt(*Form2, 1, 1);
         break;
       case 13:
         action = "key";
-        PressKey();
+        platform::test_input::TypeCharacter(*Form2, U'x');
         break;
       case 14:
         action = "close";

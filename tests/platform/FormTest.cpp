@@ -14,18 +14,18 @@
 #include <memory>
 #include <vector>
 
-#include "platform/qt/Controls.h"
-#include "platform/qt/Form.h"
-#include "platform/qt/private/ControlParts.h"
-#include "platform/qt/private/FormWidget.h"
+#include "platform/qt/private/FormAccess.h"
 #include "platform/qt/private/MessageBox.h"
+#include "platform/window/Controls.h"
+#include "platform/window/Form.h"
 
 namespace {
 
-QWidget& W(const TControl& control) { return *control.Parts().widget; }
+QWidget& W(const TControl& control) { return *platform::FormAccess::Parts(control).widget; }
 
 bool BecomesActive(TForm& form) {
-  return QTest::qWaitFor([&] { return QApplication::activeWindow() == &form.Widget(); });
+  return QTest::qWaitFor(
+      [&] { return QApplication::activeWindow() == &platform::FormAccess::Window(form); });
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/qt/SaveDialog.h"
+#include "platform/qt/private/SaveDialogNames.h"
+#include "platform/window/SaveDialog.h"
 #include "tests/support/Files.h"
 
 using testing_support::TempFolder;

@@ -13,10 +13,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/qt/Controls.h"
-#include "platform/qt/Form.h"
-#include "platform/qt/private/ControlParts.h"
-#include "platform/qt/private/FormWidget.h"
+#include "platform/qt/private/FormAccess.h"
+#include "platform/window/Controls.h"
+#include "platform/window/Form.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ struct Panel {
     form.Show();
     bar.OnChange = [this](TObject*) { ++reports; };
   }
-  QSlider& Slider() { return static_cast<QSlider&>(*bar.Parts().widget); }
+  QSlider& Slider() { return static_cast<QSlider&>(*platform::FormAccess::Parts(bar).widget); }
   QPoint Thumb() {
     QStyleOptionSlider option;
     option.initFrom(&Slider());
@@ -96,9 +95,9 @@ TEST(TrackBar, ReportsStepsAndTheReleaseOfWhatWorksItAndNothingElse) {
       // released: not a key pressed on the slider.
       {"Right pressed on the button, released on the slider", 5,
        [](Panel& p) {
-         QWidget* button = p.button.Parts().widget.get();
-         p.form.Widget().activateWindow();
-         ASSERT_TRUE(QTest::qWaitForWindowActive(&p.form.Widget()));
+         QWidget* button = platform::FormAccess::Parts(p.button).widget.get();
+         platform::FormAccess::Window(p.form).activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&platform::FormAccess::Window(p.form)));
          button->setFocus();
          QTest::keyPress(button, Qt::Key_Right);
          EXPECT_EQ(QApplication::focusWidget(), &p.Slider()) << "the focus moved on";

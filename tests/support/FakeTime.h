@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/pure/Clock.h"
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include "platform/pure/Clock.h"
 #include "platform/pure/NewFile.h"
 #include "platform/pure/PixelBuffer.h"
-#include "platform/qt/SaveDialog.h"
+#include "platform/window/SaveDialog.h"
 #include "video/Videofenster.h"
 
 namespace testing_support {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/Dialogs.h"
+#include "platform/window/Dialogs.h"
 
 namespace testing_support {
 

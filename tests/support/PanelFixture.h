@@ -2,15 +2,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <QAbstractButton>
 
 #include <memory>
 
 #include "panel/OndravaNpas.h"
 #include "panel/Start.h"
 #include "platform/pure/PixelBuffer.h"
-#include "platform/qt/SaveDialog.h"
-#include "platform/qt/private/ControlParts.h"
+#include "platform/window/SaveDialog.h"
+#include "platform/window/TestInput.h"
 #include "tests/support/Hooks.h"
 #include "tests/support/MessageLog.h"
 #include "video/Videofenster.h"
@@ -42,8 +41,6 @@ class PanelFixture : public ::testing::Test {
   std::unique_ptr<TForm2> video_;
 };
 
-inline void Click(TButton& button) {
-  static_cast<QAbstractButton&>(*button.Parts().widget).click();
-}
+inline void Click(TButton& button) { platform::test_input::Click(button); }
 
 }  // namespace testing_support

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 #include "tests/support/VideoFixture.h"
 #include "video/Videofenster.h"
 

@@ -1,12 +1,11 @@
 // Saving a sequence as numbered BMP files: the names, cancelling, replacing,
-// read-back through Qt's reader, and a file that cannot be written midway.
+// and a file that cannot be written midway.
 #include <gtest/gtest.h>
-#include <QImage>
 
 #include <filesystem>
 
-#include "platform/qt/Events.h"
-#include "platform/qt/SaveDialog.h"
+#include "platform/window/Events.h"
+#include "platform/window/SaveDialog.h"
 #include "tests/support/Files.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/VideoFixture.h"
@@ -75,7 +74,7 @@ TEST_F(Speichern, NamesFollowTheChosenStem) {
       EXPECT_EQ(std::filesystem::file_size(folder / name), 160054u) << name;
     }
   }
-  EXPECT_EQ(asked_.qt_filter, "Bitmap (*.bmp)");
+  EXPECT_EQ(asked_.filter, "Bitmap (*.bmp)|*.bmp");
   EXPECT_TRUE(MessageLog().empty());
 }
 
@@ -110,24 +109,6 @@ TEST_F(Speichern, SavingTwiceReplacesTheFilesAndChangesNoFrame) {
   EXPECT_EQ(std::filesystem::file_size(folder_ / "x02.bmp"), 160054u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(testing_support::Picture(*Form2->Sequenz->GetBild(i)), before[i]) << i;
-  }
-}
-
-TEST_F(Speichern, QtReadsBackEveryFrameUnchanged) {
-  Form2->ClientWidth = 31;
-  Form2->ClientHeight = 17;
-  Build(4);
-  UserChooses(folder_ / "f");
-  Form2->Sequenz->Speichern();
-  for (int i = 0; i < 4; ++i) {
-    const QImage image(QString::fromStdString(Numbered(folder_ / "f", 4)[i]));
-    ASSERT_EQ(image.size(), QSize(31, 17));
-    const TBitmap& frame = *Form2->Sequenz->GetBild(i);
-    for (int y = 0; y < 17; ++y) {
-      for (int x = 0; x < 31; ++x) {
-        ASSERT_EQ(image.pixel(x, y) & 0xFFFFFFu, frame.PixelAt(x, y) & 0xFFFFFFu) << x << "," << y;
-      }
-    }
   }
 }
 

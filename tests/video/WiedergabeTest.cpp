@@ -2,14 +2,9 @@
 // window, and the video window's own reactions, with the invariant of the
 // window's state checked after every step.
 #include <gtest/gtest.h>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QMouseEvent>
-#include <QScreen>
-#include <QTest>
 
 #include "platform/pure/Clock.h"
-#include "platform/qt/private/FormWidget.h"
+#include "platform/window/TestInput.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/Hooks.h"
 #include "tests/support/Invariant.h"
@@ -146,7 +141,7 @@ TEST_F(Wiedergabe, ShownPixelsOutliveTheSequence) {
   const TFormCanvas::Surface surface = Form2->Canvas->TakeSurfaceForPaint();
   ASSERT_NE(surface.pixels, nullptr);
   EXPECT_EQ(surface.pixels->PixelAt(100, 100), centre);
-  Form2->Widget().repaint();
+  platform::test_input::PaintNow(*Form2);
 }
 
 TEST_F(Wiedergabe, FramesWithoutPixelsDrawNothing) {
@@ -177,10 +172,10 @@ TEST_F(Wiedergabe, ResizingWithoutASequenceBuildsAndStartsNothing) {
 
 TEST_F(Wiedergabe, AKeyThatTypesACharacterHidesTheWindowAndStopsPlayback) {
   PlaySpiral();
-  QTest::keyClick(&Form2->Widget(), Qt::Key_Shift);
+  platform::test_input::PressKey(*Form2, platform::test_input::kShift);
   EXPECT_TRUE(Form2->Visible);
   EXPECT_NE(Form2->VideoThread, nullptr);
-  QTest::keyClick(&Form2->Widget(), Qt::Key_A);
+  platform::test_input::TypeCharacter(*Form2, U'a');
   EXPECT_FALSE(Form2->Visible);
   EXPECT_EQ(Form2->VideoThread, nullptr);
   EXPECT_NE(Form2->Sequenz, nullptr) << "closing keeps the sequence";
@@ -190,18 +185,18 @@ TEST_F(Wiedergabe, AKeyThatTypesACharacterHidesTheWindowAndStopsPlayback) {
 // F11 types no character: it fills the screen, and returns to the window as it was.
 TEST_F(Wiedergabe, F11FillsTheScreenAndReturnsPlayingInStep) {
   PlaySpiral();
-  const QSize screen = Form2->Widget().screen()->geometry().size();
-  QTest::keyClick(&Form2->Widget(), Qt::Key_F11);
+  const platform::test_input::ScreenSize screen = platform::test_input::ScreenOf(*Form2);
+  platform::test_input::PressKey(*Form2, vkF11);
   EXPECT_TRUE(Form2->Visible) << "F11 closes nothing";
   EXPECT_TRUE(Form2->FullScreen);
-  ASSERT_TRUE(Eventually([&] { return Form2->Sequenz->Breite == screen.width(); }));
-  EXPECT_EQ(Form2->Sequenz->Hoehe, screen.height());
+  ASSERT_TRUE(Eventually([&] { return Form2->Sequenz->Breite == screen.width; }));
+  EXPECT_EQ(Form2->Sequenz->Hoehe, screen.height);
   EXPECT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(9)); })) << "in step";
   EXPECT_INVARIANT();
   // A click restores a maximised window; in full screen it changes nothing visible.
   Form2->FormClick(Form2);
   EXPECT_TRUE(Form2->FullScreen);
-  QTest::keyClick(&Form2->Widget(), Qt::Key_F11);
+  platform::test_input::PressKey(*Form2, vkF11);
   EXPECT_FALSE(Form2->FullScreen);
   ASSERT_TRUE(Eventually([] { return Form2->Sequenz->Breite == 200; }));
   EXPECT_NE(Form2->VideoThread, nullptr);
@@ -210,22 +205,18 @@ TEST_F(Wiedergabe, F11FillsTheScreenAndReturnsPlayingInStep) {
 
 // Building shows the wait cursor over the windows, and it goes on every way out.
 TEST_F(Wiedergabe, BuildingShowsTheWaitCursorUntilItEndsOrFails) {
-  const auto cursor_shape = [] {
-    const QCursor* cursor = QGuiApplication::overrideCursor();
-    return cursor ? cursor->shape() : Qt::ArrowCursor;
-  };
-  std::vector<Qt::CursorShape> seen;
+  std::vector<bool> seen;
   platform::SetAllocationGate([&](std::size_t) {
-    seen.push_back(cursor_shape());
+    seen.push_back(platform::test_input::WaitCursorShown());
     return seen.size() < 20;
   });
   PlaySpiral();
   ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.front(), Qt::WaitCursor);
-  EXPECT_EQ(cursor_shape(), Qt::ArrowCursor) << "after the build";
+  EXPECT_TRUE(seen.front());
+  EXPECT_FALSE(platform::test_input::WaitCursorShown()) << "after the build";
   EXPECT_ANY_THROW(Form2->Sequenz = TBildSequenz::Create<TFlussflicker>());
-  EXPECT_EQ(seen.back(), Qt::WaitCursor);
-  EXPECT_EQ(cursor_shape(), Qt::ArrowCursor) << "after a build that failed";
+  EXPECT_TRUE(seen.back());
+  EXPECT_FALSE(platform::test_input::WaitCursorShown()) << "after a build that failed";
 }
 
 TEST_F(Wiedergabe, DoubleClickIsOneClickThenOneDoubleClick) {
@@ -239,18 +230,7 @@ TEST_F(Wiedergabe, DoubleClickIsOneClickThenOneDoubleClick) {
     ++double_clicks;
     Form2->FormDblClick(Sender);
   };
-  QWidget* widget = &Form2->Widget();
-  const QPointF at(50, 50);
-  const auto send = [&](QEvent::Type type) {
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-  };
-  send(QEvent::MouseButtonPress);
-  send(QEvent::MouseButtonRelease);
-  send(QEvent::MouseButtonDblClick);
-  send(QEvent::MouseButtonRelease);
+  platform::test_input::DoubleClickAt(*Form2, 50, 50);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(double_clicks, 1);
   EXPECT_EQ(Form2->WindowState, wsMaximized);
@@ -258,8 +238,7 @@ TEST_F(Wiedergabe, DoubleClickIsOneClickThenOneDoubleClick) {
   ASSERT_TRUE(Eventually([] { return Form2->Sequenz->Breite == Form2->ClientWidth; }));
   EXPECT_INVARIANT();
 
-  send(QEvent::MouseButtonPress);
-  send(QEvent::MouseButtonRelease);
+  platform::test_input::ClickAt(*Form2, 50, 50);
   EXPECT_EQ(Form2->WindowState, wsNormal);
   ASSERT_TRUE(Eventually([] { return Form2->Sequenz->Breite == 200; }));
   EXPECT_NE(Form2->VideoThread, nullptr);

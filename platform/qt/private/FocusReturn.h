@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/qt/Application.h"
-#include "platform/qt/private/FormWidget.h"
+#include "platform/qt/private/FormAccess.h"
+#include "platform/window/Application.h"
 
 namespace platform {
 
@@ -17,7 +17,7 @@ class FocusReturn {
  public:
   FocusReturn() : window_(QApplication::activeWindow()) {
     if (!window_ && Application && Application->MainForm()) {
-      window_ = &Application->MainForm()->Widget();
+      window_ = &FormAccess::Window(*Application->MainForm());
     }
   }
   FocusReturn(const FocusReturn&) = delete;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt/Dialogs.h"
+#include "platform/window/Dialogs.h"
 
 namespace platform {
 

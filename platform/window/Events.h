@@ -16,7 +16,7 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key)>;
 
 // The virtual-key codes the program asks for.
-inline constexpr std::uint16_t VK_F11 = 0x7A;
+inline constexpr std::uint16_t vkF11 = 0x7A;
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/private/FormWidget.h"
+#include "platform/qt/private/FormWindow.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -17,12 +17,12 @@
 #include <utility>
 
 #include "platform/pure/Exceptions.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/Form.h"
+#include "platform/window/Application.h"
+#include "platform/window/Form.h"
 
 namespace platform {
 
-FormWidget::FormWidget(TForm& form)
+FormWindow::FormWindow(TForm& form)
     : QWidget(nullptr), form_(form), repaint_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   if (repaint_fd_ < 0) {
     throw EOutOfResources(std::string("Das Fenster lässt sich nicht anlegen: ") +
@@ -32,23 +32,23 @@ FormWidget::FormWidget(TForm& form)
   setFocusPolicy(Qt::StrongFocus);
   repaint_notifier_ = std::make_unique<QSocketNotifier>(repaint_fd_, QSocketNotifier::Read);
   connect(repaint_notifier_.get(), &QSocketNotifier::activated, this,
-          &FormWidget::RepaintRequested);
-  connect(&frame_watch_, &QTimer::timeout, this, &FormWidget::LookForFrame);
-  connect(&full_screen_watch_, &QTimer::timeout, this, &FormWidget::LookAtFullScreenChange);
+          &FormWindow::RepaintRequested);
+  connect(&frame_watch_, &QTimer::timeout, this, &FormWindow::LookForFrame);
+  connect(&full_screen_watch_, &QTimer::timeout, this, &FormWindow::LookAtFullScreenChange);
 }
 
-FormWidget::~FormWidget() {
+FormWindow::~FormWindow() {
   repaint_notifier_.reset();
   ::close(repaint_fd_);
 }
 
-void FormWidget::PostRepaint() {
+void FormWindow::PostRepaint() {
   const std::uint64_t one = 1;
   // Only fails when the counter is full, and then a repaint is pending anyway.
   [[maybe_unused]] const ssize_t written = ::write(repaint_fd_, &one, sizeof one);
 }
 
-void FormWidget::RepaintRequested() {
+void FormWindow::RepaintRequested() {
   // Reading resets the counter; how many requests came does not matter.
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t got = ::read(repaint_fd_, &count, sizeof count);
@@ -83,7 +83,7 @@ void ExpandInto(QImage& image, QPoint at, const PixelBuffer& frame, const QRect&
 // The frame goes 1:1 onto the window's device pixels: expanded straight into
 // the window's backing store where that is a 32-bit image, else into one
 // image kept for it and drawn from there. Nothing is allocated per frame.
-void FormWidget::paintEvent(QPaintEvent* event) {
+void FormWindow::paintEvent(QPaintEvent* event) {
   // The copy of the shared pointer keeps the pixels alive while they are painted.
   const TFormCanvas::Surface surface = form_.Canvas->TakeSurfaceForPaint();
   const qreal ratio = devicePixelRatioF();
@@ -115,44 +115,44 @@ void FormWidget::paintEvent(QPaintEvent* event) {
   for (const QRect& part : background) painter.fillRect(part, colour);
 }
 
-void FormWidget::moveEvent(QMoveEvent*) { form_.KeepOuterSize(); }
+void FormWindow::moveEvent(QMoveEvent*) { KeepOuterSize(); }
 
-void FormWidget::AwaitFrame() {
+void FormWindow::AwaitFrame() {
   frame_wait_.start();
   frame_watch_.start(50);
 }
 
-void FormWidget::LookForFrame() {
-  if (form_.KeepOuterSize() || frame_wait_.hasExpired(5000)) frame_watch_.stop();
+void FormWindow::LookForFrame() {
+  if (KeepOuterSize() || frame_wait_.hasExpired(5000)) frame_watch_.stop();
 }
 
-void FormWidget::AwaitFullScreenChange() {
+void FormWindow::AwaitFullScreenChange() {
   full_screen_wait_.start();
   full_screen_watch_.start(10);
 }
 
-void FormWidget::LookAtFullScreenChange() {
-  if (!form_.FullScreenChangeDone() && !full_screen_wait_.hasExpired(1000)) return;
+void FormWindow::LookAtFullScreenChange() {
+  if (!FullScreenChangeDone() && !full_screen_wait_.hasExpired(1000)) return;
   full_screen_watch_.stop();
-  form_.FullScreenChangeEnded();
+  FullScreenChangeEnded();
 }
 
-void FormWidget::resizeEvent(QResizeEvent*) {
+void FormWindow::resizeEvent(QResizeEvent*) {
   if (form_.OnResize) Dispatch([this] { form_.OnResize(&form_); });
 }
 
-void FormWidget::mousePressEvent(QMouseEvent* event) {
+void FormWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) click_armed_ = true;
 }
 
-void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
+void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const bool click = click_armed_ && rect().contains(event->position().toPoint());
   click_armed_ = false;
   if (click && form_.OnClick) Dispatch([this] { form_.OnClick(&form_); });
 }
 
-void FormWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   click_armed_ = false;
   if (form_.OnDblClick) Dispatch([this] { form_.OnDblClick(&form_); });
@@ -169,7 +169,7 @@ std::uint16_t VirtualKey(int key) {
 
 }  // namespace
 
-void FormWidget::keyPressEvent(QKeyEvent* event) {
+void FormWindow::keyPressEvent(QKeyEvent* event) {
   std::uint16_t virtual_key = VirtualKey(event->key());
   if (virtual_key != 0 && form_.OnKeyDown && !event->isAutoRepeat()) {
     Dispatch([this, &virtual_key] { form_.OnKeyDown(&form_, virtual_key); });
@@ -180,7 +180,7 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
   Dispatch([this, &key] { form_.OnKeyPress(&form_, key); });
 }
 
-void FormWidget::closeEvent(QCloseEvent* event) {
+void FormWindow::closeEvent(QCloseEvent* event) {
   bool can_close = true;
   if (form_.OnCloseQuery) Dispatch([this, &can_close] { form_.OnCloseQuery(&form_, can_close); });
   if (!can_close) {
@@ -191,14 +191,14 @@ void FormWidget::closeEvent(QCloseEvent* event) {
   if (Application && Application->MainForm() == &form_) Application->Terminate();
 }
 
-void FormWidget::hideEvent(QHideEvent* event) {
+void FormWindow::hideEvent(QHideEvent* event) {
   if (event->spontaneous()) return;
   // A window shown again starts with its background, not with a stale frame.
   form_.Canvas->Clear();
   // Closed or hidden in full screen, it leaves full screen now, unseen. Not
   // in closeEvent: a window closed there is destroyed after it, and hiding
   // it first would release its surface twice (Wayland aborts).
-  form_.LeaveFullScreenHidden();
+  LeaveFullScreenHidden();
 }
 
 }  // namespace platform

@@ -24,7 +24,7 @@ class TSaveDialog : public TObject {
 namespace platform {
 
 struct SaveDialogRequest {
-  std::string qt_filter;  // the filter as the dialog shows it
+  std::string filter;  // "description|pattern", as the program gives it
   std::string initial_name;
 };
 
@@ -32,13 +32,5 @@ struct SaveDialogRequest {
 // An empty function restores the real dialog.
 using SaveDialogAnswer = std::function<std::optional<std::string>(const SaveDialogRequest&)>;
 void SetSaveDialogAnswer(SaveDialogAnswer answer);
-
-// "Bitmap (*.bmp)|*.bmp" becomes "Bitmap (*.bmp)": one entry per pair.
-std::string QtFilterFrom(const std::string& filter);
-
-// The full path of the non-empty name `typed` in the dialog showing `folder`:
-// an absolute name as it stands, "~/…" in the home folder, any other within `folder`.
-std::string ChosenPath(const std::string& folder, const std::string& typed,
-                       const std::string& home);
 
 }  // namespace platform

@@ -1,9 +1,9 @@
-#include "platform/qt/Events.h"
+#include "platform/window/Events.h"
 
 #include <exception>
 #include <stdexcept>
 
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 
 namespace platform {
 

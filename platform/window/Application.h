@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/pure/Exceptions.h"
-#include "platform/qt/Form.h"
+#include "platform/window/Form.h"
 
 // Thrown by Initialize when there is no display to open windows on.
 class ENoDisplay : public Exception {

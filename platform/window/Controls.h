@@ -9,13 +9,14 @@
 
 #include "platform/pure/Object.h"
 #include "platform/pure/Property.h"
-#include "platform/qt/Events.h"
+#include "platform/window/Events.h"
 
 class TForm;
 
 namespace platform {
 struct ControlParts;
-}
+struct FormAccess;
+}  // namespace platform
 
 class TControl : public TObject {
  public:
@@ -38,17 +39,19 @@ class TControl : public TObject {
   TReadOnlyProperty<int, TControl, &TControl::GetHeight> Height{this};
   TProperty<int, TControl, &TControl::GetTabOrder, &TControl::SetTabOrder> TabOrder{this};
 
-  // The platform's side: the widgets, and a word that the form's client area changed.
-  platform::ControlParts& Parts() const { return *parts_; }
-  virtual void ParentResized() {}
-
  protected:
   TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts);
   void FitCaption();
+  platform::ControlParts& Parts() const { return *parts_; }
 
   TForm& parent_;
 
  private:
+  // The backend's controls, for the backend and its test seam; and the word
+  // that the form's client area changed.
+  friend struct platform::FormAccess;
+  virtual void ParentResized() {}
+
   std::unique_ptr<platform::ControlParts> parts_;
   int tab_order_ = -1;
 };
@@ -56,9 +59,9 @@ class TControl : public TObject {
 class TLabel : public TControl {
  public:
   explicit TLabel(TForm& Parent);
-  void ParentResized() override { SetCaption(GetCaption()); }
 
  private:
+  void ParentResized() override { SetCaption(GetCaption()); }
   std::string GetCaption() const;
   void SetCaption(std::string value);
 

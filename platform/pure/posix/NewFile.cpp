@@ -83,7 +83,35 @@ bool MakeDurable(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL; }
 
 void SetUnnamedFiles(UnnamedFiles mode) { unnamed_files = mode; }
 
-NewFile::NewFile(std::string name) : name_(std::move(name)), folder_(FolderOf(name_)) {
+struct NewFile::Impl {
+  explicit Impl(std::string name);
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl();
+
+  void Write(const std::uint8_t* data, std::size_t size);
+  void Commit();
+
+  [[noreturn]] void Fail(const char* what) const;
+  void OpenTemporary();
+  bool LinkUnnamed();
+  void CopyUnnamedToTemporary();
+  void CloseDescriptor(int& fd) const;
+
+  std::string name_;
+  std::string folder_;
+  std::string temporary_;  // the named way, or an unnamed file linked to replace another
+  int fd_ = -1;
+  bool unnamed_ = false;
+  bool committed_ = false;
+};
+
+NewFile::NewFile(std::string name) : impl_(std::make_unique<Impl>(std::move(name))) {}
+NewFile::~NewFile() = default;
+void NewFile::Write(const std::uint8_t* data, std::size_t size) { impl_->Write(data, size); }
+void NewFile::Commit() { impl_->Commit(); }
+
+NewFile::Impl::Impl(std::string name) : name_(std::move(name)), folder_(FolderOf(name_)) {
   if (unnamed_files != UnnamedFiles::kRefused) {
     // The mode is the ordinary one; the kernel takes the umask off it. Read
     // and write: where it cannot be linked, its bytes are read back.
@@ -94,12 +122,12 @@ NewFile::NewFile(std::string name) : name_(std::move(name)), folder_(FolderOf(na
 }
 
 // Nothing to report here: the file is given up, and whatever is left of it goes.
-NewFile::~NewFile() {
+NewFile::Impl::~Impl() {
   if (fd_ >= 0) static_cast<void>(::close(fd_));
   if (!committed_ && !temporary_.empty()) static_cast<void>(::unlink(temporary_.c_str()));
 }
 
-void NewFile::OpenTemporary() {
+void NewFile::Impl::OpenTemporary() {
   for (int attempt = 0; attempt < kAttempts && fd_ < 0; ++attempt) {
     temporary_ = RandomTemporaryName(folder_);
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -111,11 +139,11 @@ void NewFile::OpenTemporary() {
   }
 }
 
-void NewFile::Write(const std::uint8_t* data, std::size_t size) {
+void NewFile::Impl::Write(const std::uint8_t* data, std::size_t size) {
   if (!WriteAll(fd_, data, size)) Fail("kann nicht geschrieben werden");
 }
 
-void NewFile::Commit() {
+void NewFile::Impl::Commit() {
   // The bytes reach the disk before the name does, so that not even a power
   // cut can leave the name with less than the whole file.
   if (!MakeDurable(fd_)) Fail("kann nicht geschrieben werden");
@@ -130,7 +158,7 @@ void NewFile::Commit() {
 // Links the unnamed file under its name; a name that exists already is
 // replaced in one step, through a temporary name and a rename, so that the
 // earlier file stays whole until then. False where it cannot be linked at all.
-bool NewFile::LinkUnnamed() {
+bool NewFile::Impl::LinkUnnamed() {
   if (LinkDescriptor(fd_, name_) == 0) return true;
   if (errno != EEXIST) return false;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -145,7 +173,7 @@ bool NewFile::LinkUnnamed() {
 }
 
 // The unnamed file's bytes, read back, go the named way.
-void NewFile::CopyUnnamedToTemporary() {
+void NewFile::Impl::CopyUnnamedToTemporary() {
   const ScopedDescriptor unnamed(fd_);
   fd_ = -1;
   unnamed_ = false;
@@ -162,13 +190,13 @@ void NewFile::CopyUnnamedToTemporary() {
   if (!MakeDurable(fd_)) Fail("kann nicht geschrieben werden");
 }
 
-void NewFile::CloseDescriptor(int& fd) const {
+void NewFile::Impl::CloseDescriptor(int& fd) const {
   const int closing = fd;
   fd = -1;
   if (::close(closing) != 0) Fail("kann nicht geschrieben werden");
 }
 
-void NewFile::Fail(const char* what) const {
+void NewFile::Impl::Fail(const char* what) const {
   throw EFileError("Die Datei " + name_ + " " + what + ": " + std::strerror(errno));
 }
 

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "platform/qt/Application.h"
-#include "platform/qt/Dialogs.h"
+#include "platform/window/Application.h"
+#include "platform/window/Dialogs.h"
 #include "tests/support/MessageLog.h"
 
 int main(int argc, char** argv) {

@@ -7,18 +7,20 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
+class TControl;
 class TForm;
 
 namespace platform {
 
-class FormWidget : public QWidget {
+class FormWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit FormWidget(TForm& form);
+  explicit FormWindow(TForm& form);
 
-  ~FormWidget() override;
+  ~FormWindow() override;
 
   // Thread-safe: asks the GUI thread to repaint the client area. The request
   // travels through an eventfd that a QSocketNotifier watches, so the drawing
@@ -37,6 +39,29 @@ class FormWidget : public QWidget {
   // carried it out, for a second at most, then tells the form.
   void AwaitFullScreenChange();
 
+  // The frame as the window system knows it now: none before the window is
+  // shown, and none where nothing frames it.
+  QMargins Frame() const;
+  // Full screen as the program last asked for it, carried out in turn.
+  bool WantsFullScreen() const { return wanted_full_screen_; }
+  void AskForFullScreen(bool value);
+  // Called once the window is hidden: one in full screen leaves it, unseen,
+  // for the place it had before.
+  void LeaveFullScreenHidden();
+  // The outer size, kept once a window manager has framed the window.
+  void SetOuterWidth(int value);
+  void SetOuterHeight(int value);
+  void ForgetOuterSize(bool width, bool height);
+  // Once a window manager has framed the window, the outer size set before
+  // stays the outer size: the client area gives way to the frame. False
+  // while the frame is not known yet.
+  bool KeepOuterSize();
+
+  void AddControl(TControl& control);
+  void RemoveControl(TControl& control);
+  // Chains the controls for the Tab key in the order of their TabOrder.
+  void UpdateTabOrder();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -53,6 +78,17 @@ class FormWidget : public QWidget {
   void LookForFrame();
   void LookAtFullScreenChange();
 
+  struct Placement {
+    int x, y, width, height;  // the client area, in the window system's units
+    bool maximized;
+  };
+  // Whether the change to or from full screen last asked of the window
+  // system is done; and the word that it is, or that the wait is over.
+  bool FullScreenChangeDone() const;
+  void FullScreenChangeEnded();
+  void Restore(const Placement& before);
+  void ApplyFullScreen();
+
   TForm& form_;
   int repaint_fd_;
   std::unique_ptr<QSocketNotifier> repaint_notifier_;
@@ -66,6 +102,11 @@ class FormWidget : public QWidget {
   // A click is the release of a press that began in the window; the release
   // that ends a double click is not one.
   bool click_armed_ = false;
+  bool wanted_full_screen_ = false;
+  std::optional<Placement> before_full_screen_;  // set while the window is asked to be full screen
+  std::optional<Placement> full_screen_change_;  // a change under way; leaving: the placement back
+  int outer_width_ = 0;                          // 0: the client size was set last
+  int outer_height_ = 0;
 };
 
 }  // namespace platform

@@ -1,25 +1,14 @@
-#include "platform/qt/Dialogs.h"
-
-#include <utility>
-
-#include "platform/qt/Application.h"
-#include "platform/qt/private/FocusReturn.h"
 #include "platform/qt/private/MessageBox.h"
 
+#include "platform/qt/private/FocusReturn.h"
+#include "platform/window/Backend.h"
+
 namespace platform {
-namespace {
 
-MessageBoxPresenter& Presenter() {
-  static MessageBoxPresenter presenter;
-  return presenter;
-}
-
-void ShowRealMessageBox(TMessageKind kind, const std::string& caption, const std::string& text) {
+void ShowSystemMessageBox(TMessageKind kind, const std::string& caption, const std::string& text) {
   const FocusReturn focus;
   MessageBoxFor(kind, caption, text, focus.Window())->exec();
 }
-
-}  // namespace
 
 QString WithWrapPoints(const std::string& text) {
   // Runs longer than this without a space or a "/" get wrap points inside.
@@ -49,19 +38,4 @@ std::unique_ptr<QMessageBox> MessageBoxFor(TMessageKind kind, const std::string&
       QString::fromStdString(caption), WithWrapPoints(text), QMessageBox::Ok, over);
 }
 
-void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::move(presenter); }
-
-void ShowMessageBox(TMessageKind kind, const std::string& text) {
-  const std::string caption = Application ? Application->Title() : std::string();
-  if (Presenter()) {
-    Presenter()(kind, caption, text);
-  } else {
-    ShowRealMessageBox(kind, caption, text);
-  }
-}
-
 }  // namespace platform
-
-void ShowMessage(const std::string& Msg) {
-  platform::ShowMessageBox(TMessageKind::Information, Msg);
-}

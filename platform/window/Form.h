@@ -6,15 +6,14 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/pure/Color.h"
 #include "platform/pure/Object.h"
 #include "platform/pure/Property.h"
-#include "platform/qt/Events.h"
-#include "platform/qt/FormCanvas.h"
+#include "platform/window/Events.h"
+#include "platform/window/FormCanvas.h"
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
@@ -41,11 +40,11 @@ class TFont {
 };
 
 class TControl;
-class QMargins;
 
 namespace platform {
-class FormWidget;
-}
+class FormWindow;
+struct FormAccess;
+}  // namespace platform
 
 class TForm : public TObject {
  public:
@@ -116,43 +115,18 @@ class TForm : public TObject {
   TKeyPressEvent OnKeyPress;
   TCloseQueryEvent OnCloseQuery;
 
-  // The platform's side: creation, and the widget behind the window.
+  // Runs OnCreate; the application calls it once the form is made.
   void DoCreate();
-  platform::FormWidget& Widget() const { return *widget_; }
-  void AddControl(TControl& control);
-  void RemoveControl(TControl& control);
-  // Chains the controls for the Tab key in the order of their TabOrder.
-  void UpdateTabOrder();
-  // Called once the window is hidden: one in full screen leaves it, unseen,
-  // for the place it had before.
-  void LeaveFullScreenHidden();
-  // Whether the change to or from full screen last asked of the window
-  // system is done; and the word that it is, or that the wait is over.
-  bool FullScreenChangeDone() const;
-  void FullScreenChangeEnded();
-  // Once a window manager has framed the window, the outer size set before
-  // stays the outer size: the client area gives way to the frame. False
-  // while the frame is not known yet.
-  bool KeepOuterSize();
 
  private:
-  struct Placement {
-    int x, y, width, height;  // the client area, in the window system's units
-    bool maximized;
-  };
-  QMargins Frame() const;
+  // The backend's window and the controls on it: for the backend and its test seam.
+  friend class platform::FormWindow;
+  friend struct platform::FormAccess;
   void ShowInFront(bool with_focus);
-  void Restore(const Placement& before);
-  void ApplyFullScreen();
 
-  const std::unique_ptr<platform::FormWidget> widget_;
+  const std::unique_ptr<platform::FormWindow> window_;
   TColor color_ = clBtnFace;
   bool double_buffered_ = false;
   TBorderIcons border_icons_ = TBorderIcons() << biSystemMenu << biMinimize << biMaximize;
   std::vector<TControl*> controls_;
-  bool wanted_full_screen_ = false;
-  std::optional<Placement> before_full_screen_;  // set while the window is asked to be full screen
-  std::optional<Placement> full_screen_change_;  // a change under way; leaving: the placement back
-  int outer_width_ = 0;                          // 0: the client size was set last
-  int outer_height_ = 0;
 };

@@ -1,4 +1,4 @@
-#include "platform/qt/FormCanvas.h"
+#include "platform/window/FormCanvas.h"
 
 #include <utility>
 

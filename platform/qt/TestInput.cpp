@@ -1,0 +1,88 @@
+#include "platform/window/TestInput.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+
+#include "platform/qt/private/FormAccess.h"
+
+namespace platform::test_input {
+namespace {
+
+QWidget& WidgetOf(const TControl& control) { return *FormAccess::Parts(control).widget; }
+
+void SendMouse(TForm& form, int x, int y, QEvent::Type type) {
+  QWidget& widget = FormAccess::Window(form);
+  const QPointF at(x, y);
+  QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&widget, &event);
+}
+
+}  // namespace
+
+void Click(TButton& button) { static_cast<QAbstractButton&>(WidgetOf(button)).click(); }
+
+void TypeCharacter(TForm& form, char32_t character) {
+  const QString text = QString::fromUcs4(&character, 1);
+  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(&FormAccess::Window(form), &press);
+  QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(&FormAccess::Window(form), &release);
+}
+
+void PressKey(TForm& form, std::uint16_t virtual_key) {
+  const Qt::Key key =
+      virtual_key == kShift ? Qt::Key_Shift : static_cast<Qt::Key>(Qt::Key_F1 + virtual_key - 0x70);
+  QTest::keyClick(&FormAccess::Window(form), key);
+}
+
+void ClickAt(TForm& form, int x, int y) {
+  SendMouse(form, x, y, QEvent::MouseButtonPress);
+  SendMouse(form, x, y, QEvent::MouseButtonRelease);
+}
+
+void DoubleClickAt(TForm& form, int x, int y) {
+  ClickAt(form, x, y);
+  SendMouse(form, x, y, QEvent::MouseButtonDblClick);
+  SendMouse(form, x, y, QEvent::MouseButtonRelease);
+}
+
+void PaintNow(TForm& form) { FormAccess::Window(form).repaint(); }
+
+ScreenSize ScreenOf(const TForm& form) {
+  const QWidget& widget = FormAccess::Window(form);
+  const QSize size = widget.screen()->geometry().size() * widget.devicePixelRatioF();
+  return {size.width(), size.height()};
+}
+
+bool WaitCursorShown() {
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+const TControl* NextInTabOrder(const TControl& control) {
+  const QWidget* next = WidgetOf(control).nextInFocusChain();
+  TForm& form = FormAccess::Parent(control);
+  for (const TControl* other : FormAccess::Controls(form)) {
+    if (&WidgetOf(*other) == next) return other;
+  }
+  return nullptr;
+}
+
+int CaptionWidth(const TControl& control) {
+  const QWidget& widget = WidgetOf(control);
+  QString text;
+  if (auto* label = qobject_cast<const QLabel*>(&widget)) text = label->text();
+  if (auto* button = qobject_cast<const QAbstractButton*>(&widget)) text = button->text();
+  return QFontMetrics(widget.font()).horizontalAdvance(text);
+}
+
+}  // namespace platform::test_input

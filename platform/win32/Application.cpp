@@ -1,0 +1,113 @@
+#include "platform/window/Application.h"
+
+#include <commctrl.h>
+#include <windows.h>
+
+#include "platform/pure/Title.h"
+#include "platform/win32/private/FormAccess.h"
+#include "platform/win32/private/Text.h"
+#include "platform/window/Dialogs.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+void RegisterFormClass() {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  // Double clicks arrive as such; the window repaints itself on every resize.
+  window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  window_class.lpfnWndProc = platform::FormWindow::Procedure;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  window_class.lpszClassName = platform::kFormClass;
+  RegisterClassExW(&window_class);
+}
+
+// The form that the message is for, where that form has controls: the
+// dialog manager then moves the focus on Tab and presses buttons on Space.
+HWND PanelOf(HWND hwnd) {
+  const HWND top = GetAncestor(hwnd, GA_ROOT);
+  if (!top) return nullptr;
+  const auto* window =
+      reinterpret_cast<platform::FormWindow*>(GetWindowLongPtrW(top, GWLP_USERDATA));
+  if (!window || platform::FormAccess::Controls(window->Form()).empty()) return nullptr;
+  return top;
+}
+
+}  // namespace
+
+struct TApplication::Connection {};
+
+TApplication::TApplication(int& argc, char** argv) : argc_(argc), argv_(argv) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  forms_.clear();
+  connection_.reset();
+  Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  if (connection_) return;
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  RegisterFormClass();
+  platform::SetSystemColorResolver([](TColor color) {
+    const DWORD bgr = GetSysColor(static_cast<int>(color & 0xFF));
+    return static_cast<std::uint32_t>(GetRValue(bgr)) << 16 |
+           static_cast<std::uint32_t>(GetGValue(bgr)) << 8 | GetBValue(bgr);
+  });
+  connection_ = std::make_unique<Connection>();
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form) {
+  TForm& adopted = *form;
+  forms_.push_back(std::move(form));
+  if (!main_form_) main_form_ = &adopted;
+  adopted.DoCreate();
+}
+
+void TApplication::Run() {
+  if (main_form_) main_form_->Show();
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    const HWND panel = PanelOf(message.hwnd);
+    if (panel && IsDialogMessageW(panel, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // Left for the message loop to end on.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    const HWND panel = PanelOf(message.hwnd);
+    if (panel && IsDialogMessageW(panel, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+std::string TApplication::Title() const {
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(length);
+  const std::size_t separator = path.find_last_of(L"\\/");
+  if (separator != std::wstring::npos) path.erase(0, separator + 1);
+  return platform::ApplicationTitleFromPath(platform::Utf8(path));
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  platform::ShowMessageBox(TMessageKind::Error, E.what());
+}

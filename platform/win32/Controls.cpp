@@ -1,0 +1,281 @@
+#include "platform/window/Controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/pure/Exceptions.h"
+#include "platform/win32/private/FormAccess.h"
+#include "platform/win32/private/Text.h"
+#include "platform/window/Form.h"
+
+namespace platform {
+namespace {
+
+bool IsSliderKey(WPARAM key) {
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Return and Enter press a button too, as Space does, while it has the focus.
+LRESULT CALLBACK ButtonProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                 DWORD_PTR) {
+  if (message == WM_GETDLGCODE && wparam == VK_RETURN) {
+    return DefSubclassProc(hwnd, message, wparam, lparam) | DLGC_WANTALLKEYS;
+  }
+  if (message == WM_KEYDOWN && wparam == VK_RETURN) {
+    if ((lparam & (1 << 30)) == 0) SendMessageW(hwnd, BM_CLICK, 0, 0);
+    return 0;
+  }
+  if (message == WM_CHAR && wparam == L'\r') return 0;
+  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+// A slider also reports the release of its own key pressed on it, and of the
+// left button pressed on it, once each, however many TB_ENDTRACKs the control
+// sends. A key released after the focus moved on was not released on it; the
+// right and middle buttons do nothing at all.
+LRESULT CALLBACK SliderProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                 DWORD_PTR data) {
+  auto& bar = *reinterpret_cast<TTrackBar*>(data);
+  ControlParts& parts = FormAccess::Parts(bar);
+  switch (message) {
+    case WM_KEYDOWN:
+      if (IsSliderKey(wparam)) parts.keys_down.insert(wparam);
+      break;
+    case WM_KEYUP: {
+      const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
+      if (parts.keys_down.erase(wparam) > 0) {
+        ControlScrolled(bar);
+        ControlCommand(bar, 0);
+      }
+      return result;
+    }
+    case WM_LBUTTONDOWN:
+      parts.left_down = true;
+      break;
+    case WM_LBUTTONUP: {
+      const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
+      if (parts.left_down) {
+        parts.left_down = false;
+        ControlScrolled(bar);
+        ControlCommand(bar, 0);
+      }
+      return result;
+    }
+    case WM_KILLFOCUS:
+      parts.keys_down.clear();
+      break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+      return 0;
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+std::unique_ptr<ControlParts> Make(TForm& parent, ControlKind kind, const wchar_t* window_class,
+                                   DWORD style) {
+  auto parts = std::make_unique<ControlParts>();
+  parts->kind = kind;
+  FormWindow& window = FormAccess::Window(parent);
+  parts->hwnd = CreateWindowExW(0, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                                window.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!parts->hwnd) throw EOutOfResources("Das Bedienelement lässt sich nicht anlegen.");
+  if (!window.Font()) window.UpdateFont();
+  SendMessageW(parts->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.Font()), FALSE);
+  return parts;
+}
+
+std::wstring TextOf(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+TTrackBar& AsTrackBar(TControl& control) { return static_cast<TTrackBar&>(control); }
+
+}  // namespace
+
+// A button's click, or a slider's step or release (code 0 from the slider itself).
+void ControlCommand(TControl& control, WORD code) {
+  ControlParts& parts = FormAccess::Parts(control);
+  if (parts.kind == ControlKind::kButton && code == BN_CLICKED) {
+    auto& button = static_cast<TButton&>(control);
+    if (button.OnClick) Dispatch([&button] { button.OnClick(&button); });
+  } else if (parts.kind == ControlKind::kTrackBar && code == 0) {
+    auto& bar = AsTrackBar(control);
+    if (bar.OnChange) Dispatch([&bar] { bar.OnChange(&bar); });
+  }
+}
+
+// Every step that moved the thumb is reported; TB_ENDTRACK moves nothing.
+void ControlScrolled(TControl& control) {
+  ControlParts& parts = FormAccess::Parts(control);
+  if (parts.kind != ControlKind::kTrackBar) return;
+  const int position = static_cast<int>(SendMessageW(parts.hwnd, TBM_GETPOS, 0, 0));
+  if (position == parts.reported_position) return;
+  parts.reported_position = position;
+  ControlCommand(control, 0);
+}
+
+int TextWidth(const TControl& control, const std::wstring& text) {
+  const HWND hwnd = FormAccess::Parts(control).hwnd;
+  const HDC dc = GetDC(hwnd);
+  const HGDIOBJ before =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, before);
+  ReleaseDC(hwnd, dc);
+  return size.cx;
+}
+
+}  // namespace platform
+
+using platform::FormAccess;
+
+TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
+    : parent_(Parent), parts_(std::move(parts)) {
+  FormAccess::Window(parent_).AddControl(*this);
+}
+
+TControl::~TControl() {
+  FormAccess::Window(parent_).RemoveControl(*this);
+  DestroyWindow(parts_->hwnd);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  parts_->left = ALeft;
+  parts_->top = ATop;
+  parts_->width = AWidth;
+  parts_->height = AHeight;
+  const platform::FormWindow& window = FormAccess::Window(parent_);
+  MoveWindow(parts_->hwnd, window.Scaled(ALeft), window.Scaled(ATop), window.Scaled(AWidth),
+             window.Scaled(AHeight), TRUE);
+}
+
+int TControl::GetLeft() const { return parts_->left; }
+int TControl::GetTop() const { return parts_->top; }
+int TControl::GetWidth() const { return parts_->width; }
+int TControl::GetHeight() const { return parts_->height; }
+
+void TControl::SetTabOrder(int value) {
+  tab_order_ = value;
+  const LONG_PTR style = GetWindowLongPtrW(parts_->hwnd, GWL_STYLE);
+  SetWindowLongPtrW(parts_->hwnd, GWL_STYLE, value >= 0 ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+  FormAccess::Window(parent_).UpdateTabOrder();
+}
+
+// Win32 draws captions in the font they are given; nothing to condense.
+void TControl::FitCaption() {}
+
+TLabel::TLabel(TForm& Parent)
+    : TControl(Parent, platform::Make(Parent, platform::ControlKind::kLabel, L"STATIC",
+                                      SS_LEFT | SS_NOPREFIX)) {}
+
+std::string TLabel::GetCaption() const { return Parts().caption; }
+
+// Labels size themselves to their caption, as far as the form's client area reaches.
+void TLabel::SetCaption(std::string value) {
+  platform::ControlParts& parts = Parts();
+  parts.caption = std::move(value);
+  const std::wstring text = platform::Wide(parts.caption);
+  SetWindowTextW(parts.hwnd, text.c_str());
+  const platform::FormWindow& window = FormAccess::Window(parent_);
+  RECT client{};
+  GetClientRect(window.Handle(), &client);
+  const int natural = window.Unscaled(platform::TextWidth(*this, text));
+  const int room = std::max(window.Unscaled(client.right) - parts.left - 2, parts.width);
+  MoveWindow(parts.hwnd, window.Scaled(parts.left), window.Scaled(parts.top),
+             window.Scaled(std::min(natural + 1, room)), window.Scaled(parts.height), TRUE);
+}
+
+TButton::TButton(TForm& Parent)
+    : TControl(Parent,
+               platform::Make(Parent, platform::ControlKind::kButton, L"BUTTON", BS_PUSHBUTTON)) {
+  SetWindowSubclass(Parts().hwnd, platform::ButtonProcedure, 1, 0);
+}
+
+std::string TButton::GetCaption() const { return Parts().caption; }
+void TButton::SetCaption(std::string value) {
+  Parts().caption = std::move(value);
+  SetWindowTextW(Parts().hwnd, platform::Wide(Parts().caption).c_str());
+}
+
+TTrackBar::TTrackBar(TForm& Parent)
+    : TControl(Parent, platform::Make(Parent, platform::ControlKind::kTrackBar, TRACKBAR_CLASSW,
+                                      TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM)) {
+  const HWND hwnd = Parts().hwnd;
+  SendMessageW(hwnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+  SendMessageW(hwnd, TBM_SETTICFREQ, 1, 0);
+  SetWindowSubclass(hwnd, platform::SliderProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TTrackBar::Report() {
+  if (OnChange) platform::Dispatch([this] { OnChange(this); });
+}
+
+namespace {
+
+LRESULT Ask(const TTrackBar& bar, UINT message) {
+  return SendMessageW(FormAccess::Parts(bar).hwnd, message, 0, 0);
+}
+
+// A change of the position that the program makes is reported when it moves the thumb.
+template <class TChange>
+void ChangeAndReport(TTrackBar& bar, TChange change) {
+  change(FormAccess::Parts(bar).hwnd);
+  platform::ControlScrolled(bar);
+}
+
+}  // namespace
+
+int TTrackBar::GetMin() const { return static_cast<int>(Ask(*this, TBM_GETRANGEMIN)); }
+void TTrackBar::SetMin(int value) {
+  ChangeAndReport(*this, [value](HWND hwnd) { SendMessageW(hwnd, TBM_SETRANGEMIN, TRUE, value); });
+}
+int TTrackBar::GetMax() const { return static_cast<int>(Ask(*this, TBM_GETRANGEMAX)); }
+void TTrackBar::SetMax(int value) {
+  ChangeAndReport(*this, [value](HWND hwnd) { SendMessageW(hwnd, TBM_SETRANGEMAX, TRUE, value); });
+}
+int TTrackBar::GetPosition() const { return static_cast<int>(Ask(*this, TBM_GETPOS)); }
+void TTrackBar::SetPosition(int value) {
+  ChangeAndReport(*this, [value](HWND hwnd) { SendMessageW(hwnd, TBM_SETPOS, TRUE, value); });
+}
+int TTrackBar::GetFrequency() const { return Parts().frequency; }
+void TTrackBar::SetFrequency(int value) {
+  Parts().frequency = value;
+  SendMessageW(Parts().hwnd, TBM_SETTICFREQ, static_cast<WPARAM>(value), 0);
+}
+int TTrackBar::GetLineSize() const { return static_cast<int>(Ask(*this, TBM_GETLINESIZE)); }
+void TTrackBar::SetLineSize(int value) { SendMessageW(Parts().hwnd, TBM_SETLINESIZE, 0, value); }
+int TTrackBar::GetPageSize() const { return static_cast<int>(Ask(*this, TBM_GETPAGESIZE)); }
+void TTrackBar::SetPageSize(int value) { SendMessageW(Parts().hwnd, TBM_SETPAGESIZE, 0, value); }
+
+void TTrackBar::SetTickMarks(TTickMark value) {
+  tick_marks_ = value;
+  constexpr LONG_PTR kPlaces = TBS_TOP | TBS_BOTTOM | TBS_BOTH;
+  const LONG_PTR places[] = {TBS_BOTTOM, TBS_TOP, TBS_BOTH};
+  const HWND hwnd = Parts().hwnd;
+  SetWindowLongPtrW(hwnd, GWL_STYLE,
+                    (GetWindowLongPtrW(hwnd, GWL_STYLE) & ~kPlaces) | places[value]);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}

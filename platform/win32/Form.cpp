@@ -1,0 +1,147 @@
+#include "platform/window/Form.h"
+
+#include "platform/win32/private/FormAccess.h"
+#include "platform/win32/private/FormWindow.h"
+#include "platform/win32/private/Text.h"
+#include "platform/window/Controls.h"
+
+namespace {
+
+RECT WindowRect(HWND hwnd) {
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  return rect;
+}
+
+RECT ClientRect(HWND hwnd) {
+  RECT rect{};
+  GetClientRect(hwnd, &rect);
+  return rect;
+}
+
+// Moves and sizes the window's frame, in device pixels.
+void PlaceFrame(HWND hwnd, int left, int top, int width, int height) {
+  SetWindowPos(hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+TForm::TForm()
+    : Font(std::make_unique<TFont>()),
+      Canvas(std::make_unique<TFormCanvas>([this] { window_->PostRepaint(); })),
+      window_(std::make_unique<platform::FormWindow>(*this)) {
+  window_->ApplyStyle();
+}
+
+TForm::~TForm() = default;
+
+void TForm::DoCreate() {
+  if (OnCreate) platform::Dispatch([this] { OnCreate(this); });
+}
+
+void TForm::Show() { ShowInFront(true); }
+
+void TForm::ShowWithoutFocus() { ShowInFront(false); }
+
+void TForm::ShowInFront(bool with_focus) { window_->Show(with_focus); }
+
+void TForm::Close() { SendMessageW(window_->Handle(), WM_CLOSE, 0, 0); }
+
+bool TForm::GetVisible() const { return IsWindowVisible(window_->Handle()) != FALSE; }
+void TForm::SetVisible(bool value) {
+  if (value) {
+    Show();
+  } else {
+    window_->Hide();
+  }
+}
+
+// The client area is in device pixels; the frame around it is the window's own.
+int TForm::GetClientWidth() const { return ClientRect(window_->Handle()).right; }
+void TForm::SetClientWidth(int value) {
+  const HWND hwnd = window_->Handle();
+  const RECT outer = WindowRect(hwnd);
+  const int frame = (outer.right - outer.left) - ClientRect(hwnd).right;
+  PlaceFrame(hwnd, outer.left, outer.top, value + frame, outer.bottom - outer.top);
+}
+int TForm::GetClientHeight() const { return ClientRect(window_->Handle()).bottom; }
+void TForm::SetClientHeight(int value) {
+  const HWND hwnd = window_->Handle();
+  const RECT outer = WindowRect(hwnd);
+  const int frame = (outer.bottom - outer.top) - ClientRect(hwnd).bottom;
+  PlaceFrame(hwnd, outer.left, outer.top, outer.right - outer.left, value + frame);
+}
+
+// The frame's bounds, at 96 dots per inch as the program gives them.
+int TForm::GetLeft() const { return window_->Unscaled(WindowRect(window_->Handle()).left); }
+void TForm::SetLeft(int value) {
+  const RECT outer = WindowRect(window_->Handle());
+  PlaceFrame(window_->Handle(), window_->Scaled(value), outer.top, outer.right - outer.left,
+             outer.bottom - outer.top);
+}
+int TForm::GetTop() const { return window_->Unscaled(WindowRect(window_->Handle()).top); }
+void TForm::SetTop(int value) {
+  const RECT outer = WindowRect(window_->Handle());
+  PlaceFrame(window_->Handle(), outer.left, window_->Scaled(value), outer.right - outer.left,
+             outer.bottom - outer.top);
+}
+int TForm::GetWidth() const {
+  const RECT outer = WindowRect(window_->Handle());
+  return window_->Unscaled(outer.right - outer.left);
+}
+void TForm::SetWidth(int value) {
+  const RECT outer = WindowRect(window_->Handle());
+  PlaceFrame(window_->Handle(), outer.left, outer.top, window_->Scaled(value),
+             outer.bottom - outer.top);
+}
+int TForm::GetHeight() const {
+  const RECT outer = WindowRect(window_->Handle());
+  return window_->Unscaled(outer.bottom - outer.top);
+}
+void TForm::SetHeight(int value) {
+  const RECT outer = WindowRect(window_->Handle());
+  PlaceFrame(window_->Handle(), outer.left, outer.top, outer.right - outer.left,
+             window_->Scaled(value));
+}
+
+TColor TForm::GetColor() const { return color_; }
+void TForm::SetColor(TColor value) {
+  color_ = value;
+  InvalidateRect(window_->Handle(), nullptr, TRUE);
+}
+
+std::string TForm::GetCaption() const {
+  const HWND hwnd = window_->Handle();
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return platform::Utf8(text);
+}
+void TForm::SetCaption(std::string value) {
+  SetWindowTextW(window_->Handle(), platform::Wide(value).c_str());
+}
+
+// Every frame goes to the screen in one blit; the setting is kept for the program to read.
+bool TForm::GetDoubleBuffered() const { return double_buffered_; }
+void TForm::SetDoubleBuffered(bool value) { double_buffered_ = value; }
+
+TWindowState TForm::GetWindowState() const {
+  const HWND hwnd = window_->Handle();
+  if (IsZoomed(hwnd)) return wsMaximized;
+  if (IsIconic(hwnd)) return wsMinimized;
+  return wsNormal;
+}
+void TForm::SetWindowState(TWindowState value) {
+  window_->SetWindowState(value == wsMaximized   ? SW_SHOWMAXIMIZED
+                          : value == wsMinimized ? SW_SHOWMINIMIZED
+                                                 : SW_SHOWNORMAL);
+}
+
+bool TForm::GetFullScreen() const { return window_->FullScreen(); }
+void TForm::SetFullScreen(bool value) { window_->SetFullScreen(value); }
+
+TBorderIcons TForm::GetBorderIcons() const { return border_icons_; }
+void TForm::SetBorderIcons(TBorderIcons value) {
+  border_icons_ = value;
+  window_->ApplyStyle();
+}

@@ -1,0 +1,356 @@
+#include "platform/win32/private/FormWindow.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "platform/pure/Exceptions.h"
+#include "platform/win32/private/FormAccess.h"
+#include "platform/win32/private/Text.h"
+#include "platform/window/Application.h"
+#include "platform/window/Events.h"
+
+namespace platform {
+namespace {
+
+DWORD StyleFor(TBorderIcons icons) {
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
+  if (icons.Contains(biSystemMenu)) style |= WS_SYSMENU;
+  if (icons.Contains(biMinimize)) style |= WS_MINIMIZEBOX;
+  if (icons.Contains(biMaximize)) style |= WS_MAXIMIZEBOX;
+  return style;
+}
+
+COLORREF ColorRef(TColor color) {
+  const Pixel pixel = ColorToPixel(color);
+  return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+// A two-colour bitmap's header and colour table, or a 32-bit one's.
+struct FrameInfo {
+  BITMAPINFOHEADER header;
+  RGBQUAD colours[2];
+};
+
+FrameInfo InfoFor(const PixelBuffer& frame) {
+  FrameInfo info{};
+  info.header.biSize = sizeof(BITMAPINFOHEADER);
+  info.header.biWidth = frame.Width();
+  info.header.biHeight = -frame.Height();  // top-down, as the rows are kept
+  info.header.biPlanes = 1;
+  info.header.biCompression = BI_RGB;
+  const bool one_bit = frame.GetDepth() == PixelBuffer::Depth::kOneBit;
+  info.header.biBitCount = one_bit ? 1 : 32;
+  if (one_bit) {
+    // 0 is white and 1 is black in the packed rows.
+    info.colours[0] = RGBQUAD{255, 255, 255, 0};
+    info.colours[1] = RGBQUAD{0, 0, 0, 0};
+    info.header.biClrUsed = 2;
+  }
+  return info;
+}
+
+}  // namespace
+
+FormWindow::FormWindow(TForm& form) : form_(form) {
+  // The form sets its border icons after this; ApplyStyle follows then.
+  hwnd_ =
+      CreateWindowExW(0, kFormClass, L"", StyleFor(TBorderIcons() << biSystemMenu), CW_USEDEFAULT,
+                      CW_USEDEFAULT, 200, 200, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (!hwnd_) throw EOutOfResources("Das Fenster lässt sich nicht anlegen.");
+}
+
+FormWindow::~FormWindow() {
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  DestroyWindow(hwnd_);
+  if (font_) DeleteObject(font_);
+  if (background_) DeleteObject(background_);
+}
+
+int FormWindow::Dpi() const {
+  const UINT dpi = GetDpiForWindow(hwnd_);
+  return dpi > 0 ? static_cast<int>(dpi) : 96;
+}
+int FormWindow::Scaled(int at_96_dpi) const { return MulDiv(at_96_dpi, Dpi(), 96); }
+int FormWindow::Unscaled(int device) const { return MulDiv(device, 96, Dpi()); }
+
+void FormWindow::PostRepaint() { PostMessageW(hwnd_, kRepaintMessage, 0, 0); }
+
+void FormWindow::UpdateFont() {
+  const TFont& font = *form_.Font;
+  HFONT made = CreateFontW(Scaled(font.Height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Wide(font.Name).c_str());
+  if (!made) return;
+  for (TControl* control : FormAccess::Controls(form_)) {
+    SendMessageW(FormAccess::Parts(*control).hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(made),
+                 TRUE);
+  }
+  if (font_) DeleteObject(font_);
+  font_ = made;
+}
+
+void FormWindow::ApplyStyle() {
+  if (FullScreen()) return;
+  const LONG_PTR kept =
+      GetWindowLongPtrW(hwnd_, GWL_STYLE) & (WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
+  SetWindowLongPtrW(hwnd_, GWL_STYLE,
+                    static_cast<LONG_PTR>(StyleFor(FormAccess::BorderIcons(form_))) | kept);
+  SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::Show(bool with_focus) {
+  if (!IsWindowVisible(hwnd_)) {
+    if (!font_) UpdateFont();
+    int command = pending_show_;
+    if (!with_focus && command == SW_SHOWNORMAL) command = SW_SHOWNOACTIVATE;
+    ShowWindow(hwnd_, command);
+    pending_show_ = SW_SHOWNORMAL;
+  }
+  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | (with_focus ? 0 : SWP_NOACTIVATE));
+  if (with_focus) SetForegroundWindow(hwnd_);
+  UpdateWindow(hwnd_);
+}
+
+// Hidden, the window leaves full screen unseen, and starts with its
+// background, not a stale frame, when it is shown again.
+void FormWindow::Hide() {
+  if (!IsWindowVisible(hwnd_)) return;
+  ShowWindow(hwnd_, SW_HIDE);
+  form_.Canvas->Clear();
+  if (FullScreen()) {
+    WINDOWPLACEMENT before = *before_full_screen_;
+    before_full_screen_.reset();
+    pending_show_ = before.showCmd == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    before.showCmd = SW_HIDE;
+    ApplyStyle();
+    SetWindowPlacement(hwnd_, &before);
+  }
+}
+
+void FormWindow::SetWindowState(int show_command) {
+  if (FullScreen()) {
+    before_full_screen_->showCmd = show_command;
+  } else if (!IsWindowVisible(hwnd_)) {
+    pending_show_ = show_command;
+  } else if (show_command == SW_SHOWMAXIMIZED) {
+    if (!IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_MAXIMIZE);
+  } else if (show_command == SW_SHOWMINIMIZED) {
+    ShowWindow(hwnd_, SW_MINIMIZE);
+  } else if (IsZoomed(hwnd_) || IsIconic(hwnd_)) {
+    ShowWindow(hwnd_, SW_RESTORE);
+  }
+}
+
+// The whole monitor the window is on, without a frame; back to the place,
+// size and state it had before.
+void FormWindow::SetFullScreen(bool value) {
+  if (value == FullScreen()) return;
+  if (value) {
+    WINDOWPLACEMENT before{};
+    before.length = sizeof before;
+    GetWindowPlacement(hwnd_, &before);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
+    before_full_screen_ = before;
+    if (IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    const LONG_PTR visible = GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE;
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, WS_POPUP | WS_CLIPCHILDREN | visible);
+    const RECT& area = monitor.rcMonitor;
+    SetWindowPos(hwnd_, HWND_TOP, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+  } else {
+    const WINDOWPLACEMENT before = *before_full_screen_;
+    before_full_screen_.reset();
+    ApplyStyle();
+    SetWindowPlacement(hwnd_, &before);
+  }
+}
+
+void FormWindow::AddControl(TControl& control) { FormAccess::Controls(form_).push_back(&control); }
+
+void FormWindow::RemoveControl(TControl& control) {
+  std::vector<TControl*>& controls = FormAccess::Controls(form_);
+  controls.erase(std::remove(controls.begin(), controls.end(), &control), controls.end());
+}
+
+// The dialog manager goes round the controls in their z-order.
+void FormWindow::UpdateTabOrder() {
+  std::vector<TControl*> ordered;
+  for (TControl* control : FormAccess::Controls(form_)) {
+    if (control->TabOrder >= 0) ordered.push_back(control);
+  }
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
+  HWND after = HWND_TOP;
+  for (const TControl* control : ordered) {
+    const HWND child = FormAccess::Parts(*control).hwnd;
+    SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = child;
+  }
+}
+
+TControl* FormWindow::ControlOf(HWND child) const {
+  for (TControl* control : FormAccess::Controls(form_)) {
+    if (FormAccess::Parts(*control).hwnd == child) return control;
+  }
+  return nullptr;
+}
+
+void FormWindow::PlaceControls() {
+  UpdateFont();
+  for (TControl* control : FormAccess::Controls(form_)) {
+    const ControlParts& parts = FormAccess::Parts(*control);
+    MoveWindow(parts.hwnd, Scaled(parts.left), Scaled(parts.top), Scaled(parts.width),
+               Scaled(parts.height), TRUE);
+    FormAccess::ParentResized(*control);
+  }
+}
+
+LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* window =
+        static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    window->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  }
+  auto* window = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return window->Handle(message, wparam, lparam);
+}
+
+void FormWindow::Paint() {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(hwnd_, &paint);
+  // The copy of the shared pointer keeps the pixels alive while they are painted.
+  const TFormCanvas::Surface surface = form_.Canvas->TakeSurfaceForPaint();
+  if (surface.pixels && surface.pixels->Width() > 0 && surface.pixels->Height() > 0) {
+    const PixelBuffer& frame = *surface.pixels;
+    const FrameInfo info = InfoFor(frame);
+    const void* bits = frame.GetDepth() == PixelBuffer::Depth::kOneBit
+                           ? static_cast<const void*>(frame.BitRow(0))
+                           : static_cast<const void*>(frame.Row32(0));
+    SetDIBitsToDevice(dc, surface.x, surface.y, static_cast<DWORD>(frame.Width()),
+                      static_cast<DWORD>(frame.Height()), 0, 0, 0,
+                      static_cast<UINT>(frame.Height()), bits,
+                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    ExcludeClipRect(dc, surface.x, surface.y, surface.x + frame.Width(),
+                    surface.y + frame.Height());
+  }
+  if (background_) DeleteObject(background_);
+  background_ = CreateSolidBrush(ColorRef(FormAccess::Color(form_)));
+  FillRect(dc, &paint.rcPaint, background_);
+  EndPaint(hwnd_, &paint);
+}
+
+void FormWindow::Closing() {
+  bool can_close = true;
+  if (form_.OnCloseQuery) Dispatch([this, &can_close] { form_.OnCloseQuery(&form_, can_close); });
+  if (!can_close) return;
+  Hide();
+  if (Application && Application->MainForm() == &form_) Application->Terminate();
+}
+
+void FormWindow::Command(WPARAM wparam, LPARAM lparam) {
+  TControl* control = ControlOf(reinterpret_cast<HWND>(lparam));
+  if (control) ControlCommand(*control, HIWORD(wparam));
+}
+
+LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // painted with the rest
+    case kRepaintMessage:
+      form_.Canvas->RepaintDelivered();
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_SIZE:
+      if (wparam != SIZE_MINIMIZED && form_.OnResize) {
+        Dispatch([this] { form_.OnResize(&form_); });
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+      click_armed_ = true;
+      SetCapture(hwnd_);
+      return 0;
+    case WM_LBUTTONUP: {
+      ReleaseCapture();
+      RECT client;
+      GetClientRect(hwnd_, &client);
+      const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      const bool click = click_armed_ && PtInRect(&client, at);
+      click_armed_ = false;
+      if (click && form_.OnClick) Dispatch([this] { form_.OnClick(&form_); });
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK:
+      click_armed_ = false;
+      if (form_.OnDblClick) Dispatch([this] { form_.OnDblClick(&form_); });
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      const bool repeated = (lparam & (1 << 30)) != 0;
+      if (wparam >= VK_F1 && wparam <= VK_F24 && !repeated && form_.OnKeyDown) {
+        auto key = static_cast<std::uint16_t>(wparam);
+        Dispatch([this, &key] { form_.OnKeyDown(&form_, key); });
+        return 0;
+      }
+      break;
+    }
+    case WM_CHAR: {
+      if (!form_.OnKeyPress) return 0;
+      char32_t key = static_cast<char32_t>(wparam);
+      Dispatch([this, &key] { form_.OnKeyPress(&form_, key); });
+      return 0;
+    }
+    case WM_CLOSE:
+      Closing();
+      return 0;
+    case WM_COMMAND:
+      Command(wparam, lparam);
+      return 0;
+    case WM_HSCROLL:
+      if (TControl* control = ControlOf(reinterpret_cast<HWND>(lparam))) ControlScrolled(*control);
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      const HDC dc = reinterpret_cast<HDC>(wparam);
+      SetBkMode(dc, TRANSPARENT);
+      if (!background_) background_ = CreateSolidBrush(ColorRef(FormAccess::Color(form_)));
+      return reinterpret_cast<LRESULT>(background_);
+    }
+    case WM_SETCURSOR:
+      if (BusyCursorShown()) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
+    case WM_ACTIVATE:
+      // The keyboard goes back to the control that had it, or to the first.
+      if (LOWORD(wparam) != WA_INACTIVE && !FormAccess::Controls(form_).empty()) {
+        const HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+        const HWND focus = GetFocus();
+        if (first && (!focus || GetAncestor(focus, GA_ROOT) != hwnd_)) SetFocus(first);
+        return 0;
+      }
+      break;
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      PlaceControls();
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// Windows' own save dialog. It asks nothing when the file exists and adds no
+// extension; the name typed is taken as it stands, and names that Windows
+// refuses the dialog refuses itself, in Windows' language.
+#include <commdlg.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/private/FormAccess.h"
+#include "platform/win32/private/Text.h"
+#include "platform/window/Backend.h"
+
+namespace platform {
+
+HWND DialogOwner();
+
+namespace {
+
+// "Bitmap (*.bmp)|*.bmp" becomes "Bitmap (*.bmp)\0*.bmp\0\0".
+std::wstring FilterFor(const std::string& filter) {
+  std::wstring result = Wide(filter);
+  for (wchar_t& c : result) {
+    if (c == L'|') c = L'\0';
+  }
+  result.push_back(L'\0');
+  result.push_back(L'\0');
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> AskTheUser(const SaveDialogRequest& request) {
+  const std::wstring filter = FilterFor(request.filter);
+  // Room for names beyond 260 characters.
+  std::wstring name(32768, L'\0');
+  const std::wstring initial = Wide(request.initial_name);
+  initial.copy(name.data(), std::min(initial.size(), name.size() - 1));
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = DialogOwner();
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = name.data();
+  dialog.nMaxFile = static_cast<DWORD>(name.size());
+  dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+  name.resize(name.find(L'\0'));
+  return Utf8(name);
+}
+
+}  // namespace platform

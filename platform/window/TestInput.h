@@ -1,0 +1,42 @@
+// What tests do in the user's place, through the backend's own input, so that
+// the same behaviour tests run on every backend. Not part of the program:
+// only tests link it.
+#pragma once
+
+#include <cstdint>
+
+class TButton;
+class TControl;
+class TForm;
+
+namespace platform::test_input {
+
+// A click on the button, as the window system reports one.
+void Click(TButton& button);
+// A key that types `character` pressed and released in the window.
+void TypeCharacter(TForm& form, char32_t character);
+// A key that types nothing (F11, Shift), by its virtual-key code.
+void PressKey(TForm& form, std::uint16_t virtual_key);
+inline constexpr std::uint16_t kShift = 0x10;
+// A left-button click at (x, y) of the client area; a double click is the
+// press and release of a click, then the second press and its release.
+void ClickAt(TForm& form, int x, int y);
+void DoubleClickAt(TForm& form, int x, int y);
+// Paints the window now, from whatever its canvas holds.
+void PaintNow(TForm& form);
+
+struct ScreenSize {
+  int width, height;  // device pixels
+};
+// The screen the window is on.
+ScreenSize ScreenOf(const TForm& form);
+
+// Whether the wait cursor is on show.
+bool WaitCursorShown();
+
+// The control that Tab moves the focus to from `control`, or null.
+const TControl* NextInTabOrder(const TControl& control);
+// The width in pixels that the control's caption takes in the font it is drawn with.
+int CaptionWidth(const TControl& control);
+
+}  // namespace platform::test_input
