@@ -1,7 +1,8 @@
 #include "platform/window/Application.h"
 
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include "platform/pure/Title.h"
 #include "platform/win32/private/FormAccess.h"

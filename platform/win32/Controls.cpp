@@ -1,5 +1,7 @@
 #include "platform/window/Controls.h"
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -103,13 +105,6 @@ std::unique_ptr<ControlParts> Make(TForm& parent, ControlKind kind, const wchar_
   return parts;
 }
 
-std::wstring TextOf(HWND hwnd) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 TTrackBar& AsTrackBar(TControl& control) { return static_cast<TTrackBar&>(control); }
 
 }  // namespace
@@ -170,6 +165,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const platform::FormWindow& window = FormAccess::Window(parent_);
   MoveWindow(parts_->hwnd, window.Scaled(ALeft), window.Scaled(ATop), window.Scaled(AWidth),
              window.Scaled(AHeight), TRUE);
+  FitCaption();
 }
 
 int TControl::GetLeft() const { return parts_->left; }
@@ -184,8 +180,42 @@ void TControl::SetTabOrder(int value) {
   FormAccess::Window(parent_).UpdateTabOrder();
 }
 
-// Win32 draws captions in the font they are given; nothing to condense.
-void TControl::FitCaption() {}
+// Captions are kept fully visible: where the form's font is wider than the
+// control, the caption gets a font condensed just enough to fit.
+void TControl::FitCaption() {
+  const platform::FormWindow& window = FormAccess::Window(parent_);
+  const std::wstring text = platform::Wide(parts_->caption);
+  const HFONT base = window.Font();
+  if (text.empty() || !base) return;
+  RECT bounds{};
+  GetClientRect(parts_->hwnd, &bounds);
+  const int room = bounds.right - window.Scaled(parts_->caption_margin);
+  HFONT fitted = base;
+  SendMessageW(parts_->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(base), FALSE);
+  const int natural = platform::TextWidth(*this, text);
+  if (natural > room && room > 0) {
+    LOGFONTW narrow{};
+    GetObjectW(base, sizeof narrow, &narrow);
+    const HDC dc = GetDC(parts_->hwnd);
+    const HGDIOBJ before = SelectObject(dc, base);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, before);
+    ReleaseDC(parts_->hwnd, dc);
+    for (LONG width = metrics.tmAveCharWidth * room / natural; width > 0; --width) {
+      narrow.lfWidth = width;
+      const HFONT candidate = CreateFontIndirectW(&narrow);
+      if (!candidate) break;
+      SendMessageW(parts_->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(candidate), FALSE);
+      if (fitted != base) DeleteObject(fitted);
+      fitted = candidate;
+      if (platform::TextWidth(*this, text) <= room) break;
+    }
+  }
+  if (parts_->condensed_font) DeleteObject(parts_->condensed_font);
+  parts_->condensed_font = fitted == base ? nullptr : fitted;
+  InvalidateRect(parts_->hwnd, nullptr, TRUE);
+}
 
 TLabel::TLabel(TForm& Parent)
     : TControl(Parent, platform::Make(Parent, platform::ControlKind::kLabel, L"STATIC",
@@ -200,24 +230,29 @@ void TLabel::SetCaption(std::string value) {
   const std::wstring text = platform::Wide(parts.caption);
   SetWindowTextW(parts.hwnd, text.c_str());
   const platform::FormWindow& window = FormAccess::Window(parent_);
+  SendMessageW(parts.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.Font()), FALSE);
   RECT client{};
   GetClientRect(window.Handle(), &client);
   const int natural = window.Unscaled(platform::TextWidth(*this, text));
   const int room = std::max(window.Unscaled(client.right) - parts.left - 2, parts.width);
   MoveWindow(parts.hwnd, window.Scaled(parts.left), window.Scaled(parts.top),
              window.Scaled(std::min(natural + 1, room)), window.Scaled(parts.height), TRUE);
+  FitCaption();
 }
 
 TButton::TButton(TForm& Parent)
     : TControl(Parent,
                platform::Make(Parent, platform::ControlKind::kButton, L"BUTTON", BS_PUSHBUTTON)) {
   SetWindowSubclass(Parts().hwnd, platform::ButtonProcedure, 1, 0);
+  // Push buttons keep some pixels on either side of the caption.
+  Parts().caption_margin = 14;
 }
 
 std::string TButton::GetCaption() const { return Parts().caption; }
 void TButton::SetCaption(std::string value) {
   Parts().caption = std::move(value);
   SetWindowTextW(Parts().hwnd, platform::Wide(Parts().caption).c_str());
+  FitCaption();
 }
 
 TTrackBar::TTrackBar(TForm& Parent)

@@ -1,5 +1,7 @@
 #include "platform/win32/private/FormWindow.h"
 
+#include <windows.h>
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -107,6 +109,7 @@ void FormWindow::Show(bool with_focus) {
     if (!with_focus && command == SW_SHOWNORMAL) command = SW_SHOWNOACTIVATE;
     ShowWindow(hwnd_, command);
     pending_show_ = SW_SHOWNORMAL;
+    if (resize_pending_) Resized();
   }
   SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | (with_focus ? 0 : SWP_NOACTIVATE));
@@ -206,6 +209,7 @@ void FormWindow::PlaceControls() {
     const ControlParts& parts = FormAccess::Parts(*control);
     MoveWindow(parts.hwnd, Scaled(parts.left), Scaled(parts.top), Scaled(parts.width),
                Scaled(parts.height), TRUE);
+    FormAccess::FitCaption(*control);
     FormAccess::ParentResized(*control);
   }
 }
@@ -246,6 +250,26 @@ void FormWindow::Paint() {
   EndPaint(hwnd_, &paint);
 }
 
+// A hidden window reports its new size when it is shown: a build that shows
+// it reads the size itself, and nothing is rebuilt for a window nobody sees.
+void FormWindow::Resized() {
+  if (!IsWindowVisible(hwnd_)) {
+    resize_pending_ = true;
+    return;
+  }
+  resize_pending_ = false;
+  if (form_.OnResize) Dispatch([this] { form_.OnResize(&form_); });
+}
+
+// The program may make the client area as small as it likes, down to nothing.
+void FormWindow::LimitTracking(MINMAXINFO& limits) const {
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)),
+                           static_cast<UINT>(Dpi()));
+  limits.ptMinTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
+}
+
 void FormWindow::Closing() {
   bool can_close = true;
   if (form_.OnCloseQuery) Dispatch([this, &can_close] { form_.OnCloseQuery(&form_, can_close); });
@@ -271,9 +295,10 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
     case WM_SIZE:
-      if (wparam != SIZE_MINIMIZED && form_.OnResize) {
-        Dispatch([this] { form_.OnResize(&form_); });
-      }
+      if (wparam != SIZE_MINIMIZED) Resized();
+      return 0;
+    case WM_GETMINMAXINFO:
+      LimitTracking(*reinterpret_cast<MINMAXINFO*>(lparam));
       return 0;
     case WM_LBUTTONDOWN:
       click_armed_ = true;

@@ -1,8 +1,9 @@
 // Windows' own save dialog. It asks nothing when the file exists and adds no
 // extension; the name typed is taken as it stands, and names that Windows
 // refuses the dialog refuses itself, in Windows' language.
-#include <commdlg.h>
 #include <windows.h>
+
+#include <commdlg.h>
 
 #include <string>
 

@@ -63,7 +63,7 @@ TEST_F(Fault, AFileThatCannotBeWrittenMidwayKeepsTheFilesBeforeAndStaysStopped) 
   EXPECT_EQ(folder.Names(),
             (std::vector<std::string>{"x01.bmp", "x02.bmp", "x03.bmp", "x04.bmp", "x05.bmp"}));
   for (const char* name : {"x01.bmp", "x02.bmp", "x03.bmp", "x04.bmp"}) {
-    EXPECT_EQ(std::filesystem::file_size(folder / name), 160054u) << name;
+    EXPECT_EQ(std::filesystem::file_size(testing_support::PathOf(folder / name)), 160054u) << name;
   }
   EXPECT_EQ(Form2->VideoThread, nullptr);
   ASSERT_EQ(MessageLog().size(), 1u);

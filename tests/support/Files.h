@@ -1,29 +1,51 @@
 // Temporary folders and file helpers for tests that write files.
 #pragma once
 
-#include <sys/mount.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace testing_support {
 
+// A path from its UTF-8 name, and back, the same on every system.
+inline std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string NameOf(const std::filesystem::path& path) {
+  const std::u8string name = path.u8string();
+  return std::string(name.begin(), name.end());
+}
+
+// Whether the system allows every one of `characters` in a file's name.
+bool NamesMayHold(const std::string& characters);
+
+// Makes `folder` a file system of `bytes`; false where that is not allowed.
+bool MountSmallFileSystem(const std::string& folder, std::size_t bytes);
+void UnmountSmallFileSystem(const std::string& folder);
+
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ondrava-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    std::random_device random;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (;;) {
+      const std::filesystem::path candidate = base / ("ondrava-test-" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) {
+        path_ = candidate.generic_string();
+        return;
+      }
+    }
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   ~TempFolder() {
-    if (mounted_) ::umount(path_.c_str());
+    if (mounted_) UnmountSmallFileSystem(path_);
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
@@ -31,14 +53,13 @@ class TempFolder {
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
   // Makes the folder a file system of `bytes`; false where mounting is not allowed.
   bool MountSmallFileSystem(std::size_t bytes) {
-    const std::string options = "size=" + std::to_string(bytes);
-    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    mounted_ = testing_support::MountSmallFileSystem(path_, bytes);
     return mounted_;
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.push_back(entry.path().filename().string());
+      names.push_back(NameOf(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -50,7 +71,7 @@ class TempFolder {
 };
 
 inline std::vector<unsigned char> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathOf(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -52,18 +52,20 @@ TEST_F(Speichern, NamesFollowTheChosenStem) {
     int frames;
     std::vector<std::string> expected;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"x", 16, Numbered("x", 16)},
       {"x.bmp", 16, Numbered("x", 16)},
       {"x.BMP", 16, Numbered("x.BMP", 16)},
       {"x", 4, Numbered("x", 4)},
       {"x", 40, Numbered("x", 40)},
       {"Bilder über Spirale", 4, Numbered("Bilder über Spirale", 4)},
-      {R"(a"b'c*?)", 4, Numbered(R"(a"b'c*?)", 4)},
       // 250 bytes typed; the longest files, 249 + "01.bmp", reach the 255-byte limit.
       {std::string(246, 'l') + ".bmp", 4, Numbered(std::string(246, 'l'), 4)},
       {std::string(249, 'l'), 4, Numbered(std::string(249, 'l'), 4)},
   };
+  // Quotes and asterisks are part of the name, where the system allows them in names.
+  if (testing_support::NamesMayHold(R"("*?)"))
+    cases.push_back({R"(a"b'c*?)", 4, Numbered(R"(a"b'c*?)", 4)});
   for (const Case& c : cases) {
     TempFolder folder;
     Build(c.frames);
@@ -71,7 +73,8 @@ TEST_F(Speichern, NamesFollowTheChosenStem) {
     Form2->Sequenz->Speichern();
     EXPECT_EQ(folder.Names(), c.expected) << "typed " << c.typed;
     for (const std::string& name : folder.Names()) {
-      EXPECT_EQ(std::filesystem::file_size(folder / name), 160054u) << name;
+      EXPECT_EQ(std::filesystem::file_size(testing_support::PathOf(folder / name)), 160054u)
+          << name;
     }
   }
   EXPECT_EQ(asked_.filter, "Bitmap (*.bmp)|*.bmp");

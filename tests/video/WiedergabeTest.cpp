@@ -149,6 +149,8 @@ TEST_F(Wiedergabe, FramesWithoutPixelsDrawNothing) {
   PlaySpiral();
   const std::int64_t reads = time_->Reads();
   ASSERT_TRUE(Eventually([&] { return time_->Reads() > reads + 5; })) << "the thread runs";
+  // Wine's X11 driver gives every window at least one column (X has no empty windows).
+  if (Form2->ClientWidth > 0) GTEST_SKIP() << "the window system refused an empty client area";
   EXPECT_EQ(Form2->Canvas->DrawCount(), 0u);
 }
 

@@ -1,7 +1,8 @@
 #include "platform/pure/System.h"
 
-#include <timeapi.h>
 #include <windows.h>
+
+#include <mmsystem.h>
 
 namespace platform::system {
 namespace {

@@ -20,6 +20,7 @@ struct FormAccess {
   static TColor Color(const TForm& form) { return form.color_; }
   static TBorderIcons BorderIcons(const TForm& form) { return form.border_icons_; }
   static void ParentResized(TControl& control) { control.ParentResized(); }
+  static void FitCaption(TControl& control) { control.FitCaption(); }
 };
 
 // Called by the form's window for the messages its controls send it.

@@ -51,6 +51,8 @@ class FormWindow {
   void Paint();
   void Closing();
   void Command(WPARAM wparam, LPARAM lparam);
+  void Resized();
+  void LimitTracking(MINMAXINFO& limits) const;
 
   TForm& form_;
   HWND hwnd_ = nullptr;
@@ -59,6 +61,7 @@ class FormWindow {
   std::optional<WINDOWPLACEMENT> before_full_screen_;
   int pending_show_ = SW_SHOWNORMAL;
   bool click_armed_ = false;
+  bool resize_pending_ = false;
 };
 
 }  // namespace platform
