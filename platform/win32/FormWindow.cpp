@@ -15,6 +15,11 @@
 namespace platform {
 namespace {
 
+// How long a window shown without the keyboard refuses it: long enough for a
+// window manager to have mapped it, short enough that nobody tries sooner.
+constexpr UINT_PTR kNoActivationTimer = 1;
+constexpr UINT kNoActivationMilliseconds = 500;
+
 DWORD StyleFor(TBorderIcons icons) {
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
   if (icons.Contains(biSystemMenu)) style |= WS_SYSMENU;
@@ -102,7 +107,22 @@ void FormWindow::ApplyStyle() {
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A window manager may give the keyboard to every window it maps, whatever
+// Windows was asked (Wine lets openbox do so, and asks the window first, with
+// a WM_MOUSEACTIVATE on the menu, which a window without a menu never gets
+// from a real click). A window shown without the keyboard refuses that one
+// offer, for as long as a window manager takes to make it.
+void FormWindow::RefuseActivation(bool refuse) {
+  refusing_activation_ = refuse;
+  if (refuse) {
+    SetTimer(hwnd_, kNoActivationTimer, kNoActivationMilliseconds, nullptr);
+  } else {
+    KillTimer(hwnd_, kNoActivationTimer);
+  }
+}
+
 void FormWindow::Show(bool with_focus) {
+  RefuseActivation(!with_focus && !IsWindowVisible(hwnd_));
   if (!IsWindowVisible(hwnd_)) {
     if (!font_) UpdateFont();
     int command = pending_show_;
@@ -300,6 +320,16 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_GETMINMAXINFO:
       LimitTracking(*reinterpret_cast<MINMAXINFO*>(lparam));
       return 0;
+    case WM_TIMER:
+      if (wparam == kNoActivationTimer) RefuseActivation(false);
+      return 0;
+    case WM_MOUSEACTIVATE:
+      if (refusing_activation_ && LOWORD(lparam) == HTMENU) {
+        RefuseActivation(false);
+        return MA_NOACTIVATE;
+      }
+      RefuseActivation(false);
+      break;
     case WM_LBUTTONDOWN:
       click_armed_ = true;
       SetCapture(hwnd_);
@@ -357,13 +387,17 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_ACTIVATE:
       // The keyboard goes back to the control that had it, or to the first.
-      if (LOWORD(wparam) != WA_INACTIVE && !FormAccess::Controls(form_).empty()) {
-        const HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+      if (FormAccess::Controls(form_).empty()) break;
+      if (LOWORD(wparam) == WA_INACTIVE) {
         const HWND focus = GetFocus();
-        if (first && (!focus || GetAncestor(focus, GA_ROOT) != hwnd_)) SetFocus(first);
-        return 0;
+        if (focus && GetAncestor(focus, GA_ROOT) == hwnd_) last_focus_ = focus;
+      } else {
+        const HWND back = last_focus_ && IsChild(hwnd_, last_focus_)
+                              ? last_focus_
+                              : GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+        if (back) SetFocus(back);
       }
-      break;
+      return 0;
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,

@@ -7,11 +7,25 @@
 # a file, a changed screenshot, the focus, a size), with a deadline generous
 # enough for a sanitizer build on a busy machine.
 # Usage: e2e.sh OndravaN SCENARIO. Leaves no process behind, also on failure.
+# OndravaN.exe runs under Wine, always under openbox (bare Xvfb makes Wine wait
+# 2 s for a window manager at every hidden window), in a Wine prefix of its
+# own: a copy of ONDRAVA_WINE_TEMPLATE where that is set, else a new one.
 set -euo pipefail
 program="$1"
 scenario="$2"
 work="$(mktemp -d)"
 mkdir "$work/frames" "$work/shots"
+launcher=()
+windows_paths=""   # set: the program names files the Windows way (Z:\tmp\…)
+if [[ "$program" == *.exe ]]; then
+  export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+  # A crash fails instead of starting the debugger; no Mono or Gecko installer.
+  export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+  if [ -n "${ONDRAVA_WINE_TEMPLATE:-}" ]; then cp -a "$ONDRAVA_WINE_TEMPLATE" "$WINEPREFIX"; fi
+  launcher=(wine)
+  windows_paths=1
+  ONDRAVA_E2E_WM=openbox
+fi
 xvfb_pid=""
 wm_pid=""
 app_pid=""
@@ -28,6 +42,7 @@ cleanup() {
     kill -9 "$app_pid" 2>/dev/null
     wait "$app_pid" 2>/dev/null
   fi
+  [ ${#launcher[@]} -gt 0 ] && wineserver -k 2>/dev/null
   if [ -n "$wm_pid" ]; then
     kill "$wm_pid" 2>/dev/null
     wait "$wm_pid" 2>/dev/null
@@ -105,13 +120,14 @@ start_window_manager() {
 # start_program [ENV...]: the program with the environment given, and its panel.
 start_program() {
   [ -n "$xvfb_pid" ] || start_display
-  env "$@" "$program" 2>"$work/stderr" &
+  env "$@" "${launcher[@]}" "$program" 2>"$work/stderr" &
   app_pid=$!
   eventually visible_windows || fail "the panel did not appear"
   panel="$(visible_windows | head -1)"
   eventually panel_has_focus || fail "the panel did not get the keyboard"
   # Under a window manager the panel gives way to its frame once it is framed.
-  if [ -n "$wm" ]; then
+  # (Under Wine, Wine draws no frame of its own: openbox's is not Windows'.)
+  if [ -n "$wm" ] && [ ${#launcher[@]} -eq 0 ]; then
     eventually outer_size_is "$panel" $((286 * scale)) $((486 * scale)) ||
       fail "the panel's outer size: $(outer "$panel")"
   fi
@@ -180,7 +196,7 @@ focus() {
 }
 
 save_dialog() {
-  xdotool search --onlyvisible --name '^(Save As|Speichern unter)$' 2>/dev/null | head -1
+  xdotool search --onlyvisible --name '^(Save As|Speichern unter|Speichern als)$' 2>/dev/null | head -1
 }
 box_has_focus() {
   local b
@@ -278,12 +294,17 @@ count_files() { find "$work/frames" -maxdepth 1 -name "$1??.bmp" | wc -l; }
 has_files() { [ "$(count_files "$1")" -eq "$2" ]; }
 has_any_file() { [ -n "$(find "$work/frames" -name "$1*")" ]; }
 
+# typed_path PATH: PATH as the program's save dialog takes it.
+typed_path() {
+  if [ -n "$windows_paths" ]; then echo "Z:${1//\//\\}"; else echo "$1"; fi
+}
+
 # Saves the current frames through the dialog under the stem given, by the
 # keyboard when the focus is on "Speichern" already, else by the mouse.
 save_frames() {
   [ "${2:-mouse}" = keyboard ] && xdotool key Return || button speichern
   eventually dialog_has_focus || fail "no save dialog with the keyboard"
-  xdotool type --delay 2 "$work/frames/$1"
+  xdotool type --delay 2 "$(typed_path "$work/frames/$1")"
   xdotool key Return
 }
 
@@ -297,8 +318,10 @@ shows_a_saved_frame() {
   return 1
 }
 
-scenario_animations() {
-  start_program
+# save_every_animation [PREFIX]: each of the four animations chosen, shown
+# beside the panel without taking its keyboard, and saved as PREFIXKIND01.bmp ….
+save_every_animation() {
+  local kind video
   for kind in spirale flicker spirnoise starnoise; do
     button "$kind"
     eventually video_window || fail "$kind: no video window"
@@ -306,9 +329,35 @@ scenario_animations() {
     eventually apart "$video" "$panel" || fail "$kind: the video window overlaps the panel"
     client_size_is "$video" 200 200 || fail "$kind: video window $(client "$video")"
     panel_has_focus || fail "$kind: building took the keyboard from the panel"
-    save_frames "$kind"
-    eventually has_files "$kind" 16 || fail "$kind: $(count_files "$kind") files saved"
-    eventually shows_a_saved_frame "$kind" || fail "$kind: the window shows no frame of its own"
+    save_frames "${1:-}$kind"
+    eventually has_files "${1:-}$kind" 16 || fail "$kind: $(count_files "${1:-}$kind") files saved"
+    eventually shows_a_saved_frame "${1:-}$kind" || fail "$kind: the window shows no frame of its own"
+  done
+}
+
+scenario_animations() {
+  start_program
+  save_every_animation
+}
+
+# The Windows build saves the same bytes as the Linux build (ONDRAVA_E2E_REFERENCE)
+# for the same actions: the four animations, noise included, file for file.
+scenario_same_frames_as_linux() {
+  [ -n "${ONDRAVA_E2E_REFERENCE:-}" ] || fail "ONDRAVA_E2E_REFERENCE names no Linux build"
+  local own_program="$program" own_launcher=("${launcher[@]}") own_paths="$windows_paths"
+  program="$ONDRAVA_E2E_REFERENCE" launcher=() windows_paths=""
+  start_program
+  save_every_animation linux_
+  quit_program
+  program="$own_program" launcher=("${own_launcher[@]}") windows_paths="$own_paths"
+  start_program
+  save_every_animation
+  local kind k
+  for kind in spirale flicker spirnoise starnoise; do
+    for k in $(seq -w 1 16); do
+      cmp -s "$work/frames/linux_$kind$k.bmp" "$work/frames/$kind$k.bmp" ||
+        fail "$kind$k.bmp differs from the Linux build's"
+    done
   done
 }
 

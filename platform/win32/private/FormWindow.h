@@ -53,6 +53,7 @@ class FormWindow {
   void Command(WPARAM wparam, LPARAM lparam);
   void Resized();
   void LimitTracking(MINMAXINFO& limits) const;
+  void RefuseActivation(bool refuse);
 
   TForm& form_;
   HWND hwnd_ = nullptr;
@@ -62,6 +63,9 @@ class FormWindow {
   int pending_show_ = SW_SHOWNORMAL;
   bool click_armed_ = false;
   bool resize_pending_ = false;
+  HWND last_focus_ = nullptr;  // the control that had the keyboard when the window lost it
+  // Shown without the keyboard: the window manager's first offer of it is refused.
+  bool refusing_activation_ = false;
 };
 
 }  // namespace platform
