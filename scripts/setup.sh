@@ -21,6 +21,13 @@ ONDRAVA_TEST_PACKAGES=(
   valgrind
 )
 
+# To cross-build the Windows program, test it under Wine in Xvfb under
+# openbox, and package it as a zip and an installer.
+ONDRAVA_WINDOWS_PACKAGES=(
+  cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip
+  xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick locales
+)
+
 # ondrava_install_packages PACKAGE...: installs those of them that are missing.
 ondrava_install_packages() {
   local missing=()
@@ -54,4 +61,12 @@ ondrava_build() {
     return 1
   fi
   cmake --build "$dir"
+}
+
+# ondrava_build_windows DIR [CMAKE ARGS...]: the Windows program and its tests,
+# cross-built with MinGW-w64 into DIR.
+ondrava_build_windows() {
+  local dir="$1"
+  shift
+  ondrava_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$ONDRAVA_ROOT/cmake/mingw-w64.cmake" "$@"
 }

@@ -99,6 +99,10 @@ start_display() {
     eventually xdpyinfo || fail "Xephyr does not answer"
   fi
   [ "$wm" = openbox ] && start_window_manager
+  # Wine reads the keyboard's layout once, when it starts: xdotool's way of
+  # typing a character the layout lacks (mapping a spare key to it just then)
+  # comes too late for it, so "ü" gets the spare key of its own beforehand.
+  if [ -n "$windows_paths" ]; then xmodmap -e 'keycode 94 = udiaeresis Udiaeresis'; fi
   return 0
 }
 
@@ -667,9 +671,18 @@ frames_saved_at() {
 
 # The platform's dialogs follow the locale; the program's texts stay German.
 scenario_locale() {
-  local lang title
+  local lang title german="Speichern unter" locale_env=()
+  if [ -n "$windows_paths" ]; then
+    # Wine speaks German where the C library has the locale: one made for the run.
+    german="Speichern als"
+    mkdir -p "$work/locale"
+    localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" 2>/dev/null ||
+      [ -d "$work/locale/de_DE.UTF-8" ] || fail "no German locale could be made"
+    locale_env=(LOCPATH="$work/locale")
+  fi
   for lang in C de_DE.UTF-8; do
-    start_program LANG="$lang" LC_ALL= LC_MESSAGES= LANGUAGE=
+    start_program "${locale_env[@]}" LANG="$lang" LC_ALL="$([ -n "$windows_paths" ] && echo "$lang")" \
+      LC_MESSAGES= LANGUAGE=
     button speichern    # no animation yet: the program's own German message
     eventually box_has_focus || fail "$lang: no message box with the keyboard"
     xdotool key Return
@@ -681,7 +694,7 @@ scenario_locale() {
     title="$(xdotool getwindowname "$(save_dialog)")"
     case "$lang" in
       C) [ "$title" = "Save As" ] || fail "LANG=C: the dialog says \"$title\"" ;;
-      *) [ "$title" = "Speichern unter" ] || fail "LANG=$lang: the dialog says \"$title\"" ;;
+      *) [ "$title" = "$german" ] || fail "LANG=$lang: the dialog says \"$title\"" ;;
     esac
     xdotool key Escape  # cancelled: "Speichern nicht erfolgreich"
     eventually box_has_focus || fail "$lang: no message after cancel"
@@ -738,6 +751,53 @@ scenario_ende() {
   button spirale
   eventually video_window || fail "no video window"
   quit_program
+}
+
+# A stem with umlauts is saved as it stands; a name the system refuses is
+# refused in the dialog, by the system's own message, and nothing is written
+# under it; the program says the saving failed, and the files saved stay.
+scenario_save_names() {
+  start_program
+  button spirale
+  eventually video_window || fail "no video window"
+  save_frames "Bilder über Spirale"
+  eventually has_files "Bilder über Spirale" 16 || fail "$(count_files "Bilder über Spirale") files saved"
+  button speichern
+  eventually dialog_has_focus || fail "no save dialog"
+  xdotool type --delay 2 "$(typed_path "$work/frames/a|b")"
+  xdotool key Return
+  eventually refusal_has_focus || fail "the name with | was not refused"
+  xdotool key Return
+  eventually dialog_has_focus || fail "the dialog did not take the keyboard back"
+  xdotool key Escape
+  eventually box_has_focus || fail "no message after the refusal"
+  xdotool key Return
+  eventually panel_has_focus || fail "the panel did not get the keyboard back"
+  [ "$(find "$work/frames" -type f | wc -l)" -eq 16 ] || fail "written: $(ls "$work/frames")"
+}
+refusal_has_focus() {
+  local focused
+  focused="$(xdotool getwindowfocus)"
+  [ "$focused" != "$(save_dialog)" ] && [ "$focused" != "$panel" ] &&
+    xdotool getwindowname "$focused" | grep -qi -e invalid -e ungültig
+}
+
+# F11 fills the screen with the frames rebuilt at its size, and again returns
+# to the window as it was; a key closes it.
+scenario_full_screen_and_back() {
+  start_program
+  button spirale
+  eventually video_window || fail "no video window"
+  video="$(video_window)"
+  focus "$video"
+  xdotool key F11
+  eventually client_size_is "$video" 1920 1200 || fail "F11: $(client "$video")"
+  eventually shows_only_a_frame || fail "full screen shows no frame over the whole screen"
+  xdotool key F11
+  eventually client_size_is "$video" 200 200 || fail "F11 again: $(client "$video")"
+  eventually picture_changes || fail "the spiral does not turn after full screen"
+  xdotool key a
+  eventually no_video_window || fail "a key did not hide the video window"
 }
 
 "scenario_$scenario"

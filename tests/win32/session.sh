@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # session.sh COMMAND...: runs COMMAND with a Wine prefix made for the run, a
 # persistent wineserver, and an X server under openbox (bare Xvfb makes
-# Wine wait 2 s for a window manager at every hidden window). Everything is
-# ended and removed when COMMAND ends; its exit status is the session's.
+# Wine wait 2 s for a window manager at every hidden window). The prefix is
+# made once; the end-to-end scenarios copy it (ONDRAVA_WINE_TEMPLATE), each
+# for a wineserver and an X server of its own. Everything is ended and
+# removed when COMMAND ends; its exit status is the session's.
 set -euo pipefail
 work="$(mktemp -d "${TMPDIR:-/tmp}/ondrava-wine-XXXXXX")"
 export WINEPREFIX="$work/prefix"
@@ -45,10 +47,17 @@ wm_pid=$!
 eventually sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
   fail "openbox did not start: $(cat "$work/wm.log")"
 
-# A wineserver that stays for the whole session, then the prefix made once.
-mkdir -p "$WINEPREFIX"
+# The prefix made once, and written out whole (the wineserver ends), then a
+# copy of it with a wineserver that stays for the whole session.
+export ONDRAVA_WINE_TEMPLATE="$work/template"
+WINEPREFIX="$ONDRAVA_WINE_TEMPLATE" wineboot -i >"$work/wineboot.log" 2>&1 ||
+  fail "wineboot failed: $(cat "$work/wineboot.log")"
+WINEPREFIX="$ONDRAVA_WINE_TEMPLATE" wineserver -w
+cp -a "$ONDRAVA_WINE_TEMPLATE" "$WINEPREFIX"
 wineserver -p || fail "wineserver did not start"
-wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(cat "$work/wineboot.log")"
+# Wine's own services start with the first program and stay with the
+# wineserver: started here, they hold no test runner's output open.
+wine cmd.exe /c exit >"$work/services.log" 2>&1 </dev/null || fail "Wine does not run programs"
 status=0
 "$@" || status=$?
 exit "$status"
