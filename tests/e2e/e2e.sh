@@ -139,15 +139,21 @@ start_program() {
 
 visible_windows() { xdotool search --onlyvisible --name '^Ondrava$' 2>/dev/null; }
 
+# The visible "Ondrava" window that is not the panel. A search of all windows
+# can miss one while another window is destroyed meanwhile (a dialog closing):
+# a window not found is looked for twice more.
 video_window() {
-  local w
-  for w in $(visible_windows); do
-    [ "$w" != "$panel" ] && { echo "$w"; return 0; }
+  local w attempt
+  for attempt in 1 2 3; do
+    for w in $(visible_windows); do
+      [ "$w" != "$panel" ] && { echo "$w"; return 0; }
+    done
   done
   return 1
 }
 
 no_video_window() { ! video_window; }
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 panel_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$panel" ]; }
 
@@ -439,6 +445,8 @@ scenario_keyboard() {
   start_program
   xdotool key space     # "Variabler Wahrnehmungsraum"
   eventually video_window || fail "Space did not choose the animation"
+  local video
+  video="$(video_window)"
   panel_has_focus || fail "building took the keyboard from the panel"
   note "first space"
   xdotool key space     # again: rebuilt, not closed
@@ -452,7 +460,9 @@ scenario_keyboard() {
   keys 4 shift+Tab      # "Speichern"
   save_frames keys keyboard
   note "dialog"
-  video_window >/dev/null || fail "a key meant for the panel closed the video window"
+  # Asked of the window itself: a search of all windows can miss one while
+  # the dialog's windows go.
+  is_viewable "$video" || fail "a key meant for the panel closed the video window"
   eventually has_files keys 18 || fail "$(count_files keys) frames saved, not 18"
   eventually panel_has_focus || fail "the panel did not get the keyboard back"
   xdotool key Tab Return  # "Pause"
