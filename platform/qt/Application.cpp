@@ -14,8 +14,6 @@
 #include "platform/qt/private/FormWindow.h"
 #include "platform/window/Dialogs.h"
 
-TApplication* Application = nullptr;
-
 namespace {
 
 constexpr const char* kNoDisplay =
@@ -85,13 +83,6 @@ void TApplication::Initialize() {
   });
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> form) {
-  TForm& adopted = *form;
-  forms_.push_back(std::move(form));
-  if (!main_form_) main_form_ = &adopted;
-  adopted.DoCreate();
-}
-
 void TApplication::Run() {
   if (main_form_) main_form_->Show();
   QApplication::exec();
@@ -106,8 +97,4 @@ std::string TApplication::Title() const {
                            : argc_ > 0 ? argv_[0]
                                        : std::string();
   return platform::ApplicationTitleFromPath(path);
-}
-
-void TApplication::ShowException(const std::exception& E) {
-  platform::ShowMessageBox(TMessageKind::Error, E.what());
 }

@@ -5,11 +5,9 @@
 #include <commctrl.h>
 
 #include "platform/pure/Title.h"
+#include "platform/pure/win32/Text.h"
 #include "platform/win32/private/FormAccess.h"
-#include "platform/win32/private/Text.h"
 #include "platform/window/Dialogs.h"
-
-TApplication* Application = nullptr;
 
 namespace {
 
@@ -65,13 +63,6 @@ void TApplication::Initialize() {
   connection_ = std::make_unique<Connection>();
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> form) {
-  TForm& adopted = *form;
-  forms_.push_back(std::move(form));
-  if (!main_form_) main_form_ = &adopted;
-  adopted.DoCreate();
-}
-
 void TApplication::Run() {
   if (main_form_) main_form_->Show();
   MSG message;
@@ -107,8 +98,4 @@ std::string TApplication::Title() const {
   const std::size_t separator = path.find_last_of(L"\\/");
   if (separator != std::wstring::npos) path.erase(0, separator + 1);
   return platform::ApplicationTitleFromPath(platform::Utf8(path));
-}
-
-void TApplication::ShowException(const std::exception& E) {
-  platform::ShowMessageBox(TMessageKind::Error, E.what());
 }

@@ -1,8 +1,8 @@
 #include "platform/window/Form.h"
 
+#include "platform/pure/win32/Text.h"
 #include "platform/win32/private/FormAccess.h"
 #include "platform/win32/private/FormWindow.h"
-#include "platform/win32/private/Text.h"
 #include "platform/window/Controls.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "platform/pure/Exceptions.h"
+#include "platform/pure/win32/Text.h"
 #include "platform/win32/private/FormAccess.h"
-#include "platform/win32/private/Text.h"
 #include "platform/window/Application.h"
 #include "platform/window/Events.h"
 

@@ -1,8 +1,8 @@
 // Windows' own message box, over the window the user works in.
 #include <windows.h>
 
+#include "platform/pure/win32/Text.h"
 #include "platform/win32/private/FormAccess.h"
-#include "platform/win32/private/Text.h"
 #include "platform/window/Application.h"
 #include "platform/window/Backend.h"
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "platform/pure/win32/Text.h"
 #include "platform/win32/private/FormAccess.h"
-#include "platform/win32/private/Text.h"
 #include "platform/window/Backend.h"
 
 namespace platform {

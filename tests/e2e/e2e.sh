@@ -75,14 +75,7 @@ fail() {
   exit 1
 }
 
-# Polls a command until it succeeds; fails after the deadline.
-eventually() {
-  local end=$((SECONDS + deadline))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.05
-  done
-}
+source "$(dirname "$0")/../support/eventually.sh"
 
 start_display() {
   # -noreset: a server that resets when its last client leaves refuses the next one meanwhile.
@@ -808,6 +801,29 @@ scenario_full_screen_and_back() {
   eventually picture_changes || fail "the spiral does not turn after full screen"
   xdotool key a
   eventually no_video_window || fail "a key did not hide the video window"
+}
+
+# Windows at 200 % (192 dots per inch): the panel is laid out twice as large,
+# while the video window's client area stays 200 x 200 device pixels, and the
+# frames are built and shown 1:1 on them.
+scenario_dpi_192() {
+  [ -n "$windows_paths" ] || fail "a scenario for the Windows build"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1 ||
+    fail "the DPI could not be set"
+  wineserver -w
+  scale=2
+  start_program
+  local x y w h
+  read -r x y w h < <(client "$panel")
+  [ "$w" -ge 540 ] && [ "$h" -ge 900 ] || fail "the panel at 192 DPI: $w x $h"
+  button spirale
+  eventually video_window || fail "no video window"
+  client_size_is "$(video_window)" 200 200 || fail "the video window at 192 DPI: $(client "$(video_window)")"
+  save_frames scaled
+  eventually has_files scaled 16 || fail "$(count_files scaled) frames saved"
+  [ "$(stat -c %s "$work/frames/scaled01.bmp")" -eq $((54 + 4 * 200 * 200)) ] ||
+    fail "the frames are not 200 x 200 pixels"
+  eventually shows_a_saved_frame scaled || fail "the screen does not show a frame pixel for pixel"
 }
 
 "scenario_$scenario"

@@ -21,13 +21,7 @@ fail() {
   exit 1
 }
 deadline=120
-eventually() {
-  local end=$((SECONDS + deadline))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.05
-  done
-}
+source "$(dirname "$0")/../support/eventually.sh"
 
 listed="$(unzip -Z1 "$zip" | sort | tr '\n' ' ')"
 [ "$listed" = "LICENSE.txt OndravaN.exe README.txt " ] || fail "the zip holds: $listed"

@@ -27,14 +27,7 @@ fail() {
   exit 1
 }
 
-# Polls a command until it succeeds; fails after the deadline.
-eventually() {
-  local end=$((SECONDS + deadline))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.05
-  done
-}
+source "$(dirname "$0")/../support/eventually.sh"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
   2>"$work/xvfb.log" &

@@ -10,18 +10,10 @@
 #include <random>
 
 #include "platform/pure/Exceptions.h"
+#include "platform/pure/win32/Text.h"
 
 namespace platform {
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, result.data(), length);
-  return result;
-}
 
 // The full path, in the form that reaches beyond 260 characters.
 std::wstring LongPath(const std::string& name) {
@@ -61,12 +53,7 @@ std::string SystemReason(DWORD error) {
   while (!reason.empty() &&
          (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L'.'))
     reason.pop_back();
-  const int size = static_cast<int>(reason.size());
-  const int bytes =
-      WideCharToMultiByte(CP_UTF8, 0, reason.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, reason.data(), size, utf8.data(), bytes, nullptr, nullptr);
-  return utf8;
+  return Utf8(reason);
 }
 
 bool DeleteOnClose(HANDLE file, bool value) {

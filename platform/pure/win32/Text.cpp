@@ -1,4 +1,4 @@
-#include "platform/win32/private/Text.h"
+#include "platform/pure/win32/Text.h"
 
 #include <windows.h>
 

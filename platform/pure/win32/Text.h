@@ -1,5 +1,4 @@
-// UTF-8 inside the program, UTF-16 at every call of the Win32 API. Only
-// platform sources include this header.
+// UTF-8 inside the program, UTF-16 at every call of the Win32 API.
 #pragma once
 
 #include <string>
