@@ -44,6 +44,11 @@ LRESULT CALLBACK ButtonProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
+void ReportRelease(TTrackBar& bar) {
+  ControlScrolled(bar);  // a step the control made on the release, if any
+  ControlCommand(bar, 0);
+}
+
 // A slider also reports the release of its own key pressed on it, and of the
 // left button pressed on it, once each, however many TB_ENDTRACKs the control
 // sends. A key released after the focus moved on was not released on it; the
@@ -58,10 +63,7 @@ LRESULT CALLBACK SliderProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       break;
     case WM_KEYUP: {
       const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
-      if (parts.keys_down.erase(wparam) > 0) {
-        ControlScrolled(bar);
-        ControlCommand(bar, 0);
-      }
+      if (parts.keys_down.erase(wparam) > 0) ReportRelease(bar);
       return result;
     }
     case WM_LBUTTONDOWN:
@@ -71,8 +73,7 @@ LRESULT CALLBACK SliderProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
       if (parts.left_down) {
         parts.left_down = false;
-        ControlScrolled(bar);
-        ControlCommand(bar, 0);
+        ReportRelease(bar);
       }
       return result;
     }

@@ -246,6 +246,17 @@ LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wparam, L
   return window->Handle(message, wparam, lparam);
 }
 
+// The form's colour as a brush, made again only when the colour changes:
+// every frame shown paints the window.
+HBRUSH FormWindow::Background() {
+  const COLORREF colour = ColorRef(FormAccess::Color(form_));
+  if (background_ && colour == background_colour_) return background_;
+  if (background_) DeleteObject(background_);
+  background_ = CreateSolidBrush(colour);
+  background_colour_ = colour;
+  return background_;
+}
+
 void FormWindow::Paint() {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(hwnd_, &paint);
@@ -264,9 +275,7 @@ void FormWindow::Paint() {
     ExcludeClipRect(dc, surface.x, surface.y, surface.x + frame.Width(),
                     surface.y + frame.Height());
   }
-  if (background_) DeleteObject(background_);
-  background_ = CreateSolidBrush(ColorRef(FormAccess::Color(form_)));
-  FillRect(dc, &paint.rcPaint, background_);
+  FillRect(dc, &paint.rcPaint, Background());
   EndPaint(hwnd_, &paint);
 }
 
@@ -376,8 +385,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORSTATIC: {
       const HDC dc = reinterpret_cast<HDC>(wparam);
       SetBkMode(dc, TRANSPARENT);
-      if (!background_) background_ = CreateSolidBrush(ColorRef(FormAccess::Color(form_)));
-      return reinterpret_cast<LRESULT>(background_);
+      return reinterpret_cast<LRESULT>(Background());
     }
     case WM_SETCURSOR:
       if (BusyCursorShown()) {

@@ -48,6 +48,7 @@ class FormWindow {
 
  private:
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  HBRUSH Background();
   void Paint();
   void Closing();
   void Command(WPARAM wparam, LPARAM lparam);
@@ -59,6 +60,7 @@ class FormWindow {
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
   HBRUSH background_ = nullptr;
+  COLORREF background_colour_ = 0;
   std::optional<WINDOWPLACEMENT> before_full_screen_;
   int pending_show_ = SW_SHOWNORMAL;
   bool click_armed_ = false;
