@@ -5,12 +5,9 @@
 // the clock without pause as a comparison. Also: how long StopVideo takes;
 // and, at 800 × 600 and 1920 × 1080, 40 ms and 1 ms, the frames kept at one
 // bit per pixel against frames kept at 32 bits as before (three runs each,
-// taken in turn), with the ratio of the CPU medians.
-#include <time.h>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-
+// taken in turn), with the ratio of the CPU medians. On Linux the windows are
+// Qt's offscreen ones; the Windows build paints real windows (under Wine:
+// tests/win32/session.sh wine build-windows/bench/playback_bench.exe).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -22,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/PlaybackHost.h"
 #include "platform/pure/Bitmap.h"
 #include "platform/pure/Clock.h"
 #include "platform/window/Application.h"
@@ -31,17 +29,8 @@ namespace {
 
 constexpr int kSeconds = 3;
 
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-void RunEventLoopFor(std::chrono::milliseconds duration) {
-  QEventLoop loop;
-  QTimer::singleShot(duration, &loop, &QEventLoop::quit);
-  loop.exec();
-}
+using bench::ProcessCpuSeconds;
+using bench::RunMessagesFor;
 
 struct Draw {
   std::int64_t tod_us;
@@ -112,11 +101,11 @@ Figures Evaluate(const std::vector<Draw>& draws, double cpu_per_second, int dela
 Figures PlayWithTheProgram(int delay) {
   Form2->Verzoegerung = delay;
   Recorder recorder;
-  const double cpu = CpuSeconds();
+  const double cpu = ProcessCpuSeconds();
   Form2->StartVideo();
-  RunEventLoopFor(std::chrono::seconds(kSeconds));
+  RunMessagesFor(std::chrono::seconds(kSeconds));
   Form2->StopVideo();
-  return Evaluate(recorder.Take(), (CpuSeconds() - cpu) / kSeconds, delay);
+  return Evaluate(recorder.Take(), (ProcessCpuSeconds() - cpu) / kSeconds, delay);
 }
 
 // The loop as first described: poll the clock without pause.
@@ -124,7 +113,7 @@ Figures PlaySpinning(int delay) {
   Form2->Verzoegerung = delay;
   Recorder recorder;
   std::atomic<bool> stop{false};
-  const double cpu = CpuSeconds();
+  const double cpu = ProcessCpuSeconds();
   std::thread spinner([&] {
     std::int64_t last = -1;
     while (!stop) {
@@ -134,10 +123,10 @@ Figures PlaySpinning(int delay) {
       last = index;
     }
   });
-  RunEventLoopFor(std::chrono::seconds(kSeconds));
+  RunMessagesFor(std::chrono::seconds(kSeconds));
   stop = true;
   spinner.join();
-  return Evaluate(recorder.Take(), (CpuSeconds() - cpu) / kSeconds, delay);
+  return Evaluate(recorder.Take(), (ProcessCpuSeconds() - cpu) / kSeconds, delay);
 }
 
 void Print(const char* loop, int delay, const Figures& f) {
@@ -153,7 +142,7 @@ void MeasureStopVideo() {
     Form2->Verzoegerung = delay;
     for (int k = 0; k < 30; ++k) {
       Form2->StartVideo();
-      RunEventLoopFor(std::chrono::milliseconds(3 + k % 7));
+      RunMessagesFor(std::chrono::milliseconds(3 + k % 7));
       const auto start = std::chrono::steady_clock::now();
       Form2->StopVideo();
       us.push_back(
@@ -228,8 +217,7 @@ void CompareDepths(int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
+  bench::ChooseDisplay();
   TApplication application(argc, argv);
   Application->Initialize();
   Application->CreateForm(Form2);

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/pure/Exceptions.h"
+#include "platform/pure/win32/RefusedNames.h"
 #include "platform/pure/win32/Text.h"
 
 namespace platform {
@@ -69,6 +70,7 @@ constexpr int kAttempts = 100;
 
 struct NewFile::Impl {
   explicit Impl(std::string name) : name_(std::move(name)), target_(LongPath(name_)) {
+    if (RefusedByWindows(name_)) Fail("kann nicht erstellt werden", ERROR_INVALID_NAME);
     const std::wstring folder = FolderOf(target_);
     DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < kAttempts && error == ERROR_FILE_EXISTS; ++attempt) {

@@ -3,6 +3,7 @@
 // or refused, and no temporary beside the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,11 @@ TEST(NewFileOnWindows, AFileGivenUpOrRefusedLeavesNothingAndKeepsTheOlderOne) {
     const std::uint8_t byte = 9;
     abandoned.Write(&byte, 1);
   }
-  for (const std::string name : {"a<b.bmp", "a|b.bmp", "a?b.bmp", "a*b.bmp", "a\"b.bmp"}) {
+  // Also those that Windows' own paths refuse and "\\?\" paths would not:
+  // a stream of "a", devices' names with any extension, a trailing space.
+  for (const std::string name :
+       {"a<b.bmp", "a|b.bmp", "a?b.bmp", "a*b.bmp", "a\"b.bmp", "a:b.bmp", "CON.bmp", "nul.bmp",
+        "Com1.txt.bmp", "LPT9 .bmp", "aux", "bmp ", "a\x01.bmp", "PRN/x01.bmp"}) {
     try {
       Save(folder / name, {1});
       ADD_FAILURE() << name << " was accepted";
@@ -64,4 +69,17 @@ TEST(NewFileOnWindows, AFileGivenUpOrRefusedLeavesNothingAndKeepsTheOlderOne) {
   }
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"kept.bmp"});
   EXPECT_EQ(ReadFile(folder / "kept.bmp"), (std::vector<unsigned char>{7, 7}));
+}
+
+TEST(NewFileOnWindows, NamesThatOnlyLookLikeRefusedOnesAreWritten) {
+  const TempFolder folder;
+  const std::vector<std::string> names{"CON01.bmp", "COM10.bmp", "console.bmp", ".ondrava.bmp",
+                                       "a b.bmp"};
+  for (const std::string& name : names) Save(folder / name, {1});
+  // A "." part, and the folder's own path with its drive's colon.
+  Save(folder / "./x.bmp", {2});
+  std::vector<std::string> expected = names;
+  expected.push_back("x.bmp");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Names(), expected);
 }
