@@ -3,21 +3,23 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// Skips `count` parts of the path and the separators after them.
-std::string_view SkipParts(std::string_view path, int count) {
-  for (int part = 0; part < count; ++part) {
-    std::size_t end = 0;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    while (end < path.size() && IsSeparator(path[end])) ++end;
-    path.remove_prefix(end);
-  }
-  return path;
+// The path's first part, and what follows the separator after it.
+std::pair<std::string_view, std::string_view> SplitFirst(std::string_view path) {
+  const std::size_t end = path.find_first_of("\\/");
+  if (end == std::string_view::npos) return {path, {}};
+  return {path.substr(0, end), path.substr(end + 1)};
+}
+
+// A share's path without its server and share.
+std::string_view AfterShare(std::string_view path) {
+  return SplitFirst(SplitFirst(path).second).second;
 }
 
 // What follows the root: "C:", "\\server\share", "\\?\C:", "\\?\UNC\server\share".
@@ -27,9 +29,9 @@ std::string_view AfterRoot(std::string_view path) {
   };
   if (starts("\\\\?\\") || starts("\\\\.\\")) {
     path.remove_prefix(4);
-    if (path.substr(0, 4) == "UNC\\") return SkipParts(path.substr(4), 2);
+    if (path.substr(0, 4) == "UNC\\") return AfterShare(path.substr(4));
   } else if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
-    return SkipParts(path.substr(2), 2);
+    return AfterShare(path.substr(2));
   }
   if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
     path.remove_prefix(2);
@@ -63,12 +65,10 @@ bool RefusedPart(std::string_view part) {
 }  // namespace
 
 bool RefusedByWindows(std::string_view path) {
-  path = AfterRoot(path);
-  while (!path.empty()) {
-    std::size_t end = 0;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    if (RefusedPart(path.substr(0, end))) return true;
-    path.remove_prefix(end < path.size() ? end + 1 : end);
+  for (path = AfterRoot(path); !path.empty();) {
+    const auto [part, rest] = SplitFirst(path);
+    if (RefusedPart(part)) return true;
+    path = rest;
   }
   return false;
 }
