@@ -45,8 +45,11 @@ void TForm2::FormDblClick(TObject*) { WindowState = wsMaximized; }
 
 // F11, a key that types no character: the whole screen the window is on, for
 // a projector, and back. Going full screen is a resize: the frames are rebuilt.
+// Other keys go on to the window system (Alt+F4 closes the window there).
 void TForm2::FormKeyDown(TObject*, std::uint16_t& Key) {
-  if (Key == vkF11) FullScreen = !FullScreen;
+  if (Key != vkF11) return;
+  FullScreen = !FullScreen;
+  Key = 0;
 }
 
 void TForm2::FormKeyPress(TObject*, char32_t&) { Close(); }

@@ -12,6 +12,7 @@
 #include "platform/pure/Color.h"
 #include "platform/pure/Title.h"
 #include "platform/qt/private/FormWindow.h"
+#include "platform/window/Backend.h"
 #include "platform/window/Dialogs.h"
 
 namespace {
@@ -42,9 +43,7 @@ void ReportUnreachableDisplay(QtMsgType type, const QMessageLogContext&, const Q
   std::_Exit(1);
 }
 
-}  // namespace
-
-struct TApplication::Connection {
+struct Connection {
   Connection(int& argc, char** argv) : app(argc, argv) {
     // Qt's own dialogs and buttons in the user's language; the program's own
     // texts are German whatever it is.
@@ -57,15 +56,7 @@ struct TApplication::Connection {
   QTranslator qt_texts;
 };
 
-TApplication::TApplication(int& argc, char** argv) : argc_(argc), argv_(argv) {
-  Application = this;
-}
-
-TApplication::~TApplication() {
-  forms_.clear();
-  connection_.reset();
-  Application = nullptr;
-}
+}  // namespace
 
 void TApplication::Initialize() {
   if (connection_) return;
@@ -74,7 +65,7 @@ void TApplication::Initialize() {
     throw ENoDisplay(kNoDisplay + program);
   }
   const QtMessageHandler previous = qInstallMessageHandler(ReportUnreachableDisplay);
-  connection_ = std::make_unique<Connection>(argc_, argv_);
+  connection_ = std::make_shared<Connection>(argc_, argv_);
   qInstallMessageHandler(previous);
   QApplication::setQuitOnLastWindowClosed(false);
   platform::SetSystemColorResolver([](TColor) {
@@ -83,12 +74,13 @@ void TApplication::Initialize() {
   });
 }
 
-void TApplication::Run() {
-  if (main_form_) main_form_->Show();
-  QApplication::exec();
-}
+namespace platform {
 
-void TApplication::Terminate() { QCoreApplication::quit(); }
+void RunMessageLoop() { QApplication::exec(); }
+
+void QuitMessageLoop() { QCoreApplication::quit(); }
+
+}  // namespace platform
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 

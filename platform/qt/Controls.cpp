@@ -7,31 +7,12 @@
 
 #include "platform/qt/private/ControlParts.h"
 #include "platform/qt/private/Fonts.h"
-#include "platform/qt/private/FormAccess.h"
 #include "platform/qt/private/FormWindow.h"
+#include "platform/qt/private/Internal.h"
 #include "platform/window/Form.h"
+#include "platform/window/Layout.h"
 
 namespace platform {
-
-namespace {
-
-bool IsSliderKey(int key) {
-  switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 void PushButton::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -44,14 +25,13 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void ReportingSlider::keyPressEvent(QKeyEvent* event) {
-  if (IsSliderKey(event->key())) keys_down_.insert(event->key());
+  if (!event->isAutoRepeat()) reports_.KeyDown(VirtualKeyOf(event->key()));
   QSlider::keyPressEvent(event);
 }
 
 void ReportingSlider::keyReleaseEvent(QKeyEvent* event) {
   QSlider::keyReleaseEvent(event);
-  if (event->isAutoRepeat() || keys_down_.erase(event->key()) == 0) return;
-  if (on_release) on_release();
+  if (reports_.KeyUp(VirtualKeyOf(event->key()), event->isAutoRepeat())) Report();
 }
 
 void ReportingSlider::mousePressEvent(QMouseEvent* event) {
@@ -60,6 +40,7 @@ void ReportingSlider::mousePressEvent(QMouseEvent* event) {
     return;
   }
   left_down_ = true;
+  reports_.LeftButtonDown();
   QSlider::mousePressEvent(event);
 }
 
@@ -74,13 +55,16 @@ void ReportingSlider::mouseReleaseEvent(QMouseEvent* event) {
   }
   left_down_ = false;
   QSlider::mouseReleaseEvent(event);
-  if (on_release) on_release();
+  if (reports_.LeftButtonUp()) Report();
 }
 
-// A key released after the focus moved on was not released on the slider.
 void ReportingSlider::focusOutEvent(QFocusEvent* event) {
-  keys_down_.clear();
+  reports_.FocusLost();
   QSlider::focusOutEvent(event);
+}
+
+void ReportingSlider::Moved(int position) {
+  if (reports_.Moved(position)) Report();
 }
 
 }  // namespace platform
@@ -126,11 +110,6 @@ int TControl::GetTop() const { return parts_->widget->y(); }
 int TControl::GetWidth() const { return parts_->widget->width(); }
 int TControl::GetHeight() const { return parts_->widget->height(); }
 
-void TControl::SetTabOrder(int value) {
-  tab_order_ = value;
-  platform::FormAccess::Window(parent_).UpdateTabOrder();
-}
-
 void TControl::FitCaption() {
   QWidget& widget = *parts_->widget;
   QString text;
@@ -151,8 +130,9 @@ void TLabel::SetCaption(std::string value) {
   label.setText(QString::fromStdString(value));
   const int natural =
       QFontMetrics(platform::MappedFont(*parent_.Font)).horizontalAdvance(label.text());
-  const int room = std::max(label.parentWidget()->width() - label.x() - 2, Parts().bounds_width);
-  label.resize(std::min(natural + 1, room), label.height());
+  label.resize(
+      platform::LabelWidth(natural, label.x(), label.parentWidget()->width(), Parts().bounds_width),
+      label.height());
   FitCaption();
 }
 
@@ -178,12 +158,9 @@ TTrackBar::TTrackBar(TForm& Parent) : TControl(Parent, Make<platform::ReportingS
   slider.setRange(0, 10);
   slider.setTickInterval(1);
   slider.setFocusPolicy(Qt::StrongFocus);
-  QObject::connect(&slider, &QSlider::valueChanged, [this] { Report(); });
-  slider.on_release = [this] { Report(); };
-}
-
-void TTrackBar::Report() {
-  if (OnChange) platform::Dispatch([this] { OnChange(this); });
+  QObject::connect(&slider, &QSlider::valueChanged,
+                   [&slider](int position) { slider.Moved(position); });
+  slider.on_report = [this] { Report(); };
 }
 
 int TTrackBar::GetMin() const { return Slider(*this).minimum(); }

@@ -45,24 +45,13 @@ void WaitUntilFramed(QWidget& widget) {
 }  // namespace
 
 TForm::TForm()
-    : Font(std::make_unique<TFont>()),
-      Canvas(std::make_unique<TFormCanvas>([this] { window_->PostRepaint(); })),
-      window_(std::make_unique<platform::FormWindow>(*this)) {
+    : window_(std::make_unique<platform::FormWindow>(*this)),
+      Font(std::make_unique<TFont>()),
+      Canvas(std::make_unique<TFormCanvas>([this] { return window_->PostRepaint(); })) {
   window_->setWindowFlags(FlagsFor(border_icons_));
 }
 
 TForm::~TForm() = default;
-
-void TForm::DoCreate() {
-  if (OnCreate) platform::Dispatch([this] { OnCreate(this); });
-}
-
-void TForm::Show() {
-  ShowInFront(true);
-  window_->activateWindow();
-}
-
-void TForm::ShowWithoutFocus() { ShowInFront(false); }
 
 void TForm::ShowInFront(bool with_focus) {
   window_->setFont(platform::MappedFont(*Font));
@@ -76,6 +65,7 @@ void TForm::ShowInFront(bool with_focus) {
   }
   // The offscreen platform used by the tests has no stacking order.
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
+  if (with_focus) window_->activateWindow();
 }
 
 void TForm::Close() { window_->close(); }
@@ -121,7 +111,6 @@ int TForm::GetHeight() const {
 }
 void TForm::SetHeight(int value) { window_->SetOuterHeight(value); }
 
-TColor TForm::GetColor() const { return color_; }
 void TForm::SetColor(TColor value) {
   color_ = value;
   window_->update();
@@ -131,10 +120,6 @@ std::string TForm::GetCaption() const { return window_->windowTitle().toStdStrin
 void TForm::SetCaption(std::string value) {
   window_->setWindowTitle(QString::fromStdString(value));
 }
-
-// Qt paints every widget through a back buffer; the setting is kept for the program to read.
-bool TForm::GetDoubleBuffered() const { return double_buffered_; }
-void TForm::SetDoubleBuffered(bool value) { double_buffered_ = value; }
 
 TWindowState TForm::GetWindowState() const {
   const Qt::WindowStates state = window_->windowState();
@@ -152,7 +137,6 @@ void TForm::SetWindowState(TWindowState value) {
 bool TForm::GetFullScreen() const { return window_->WantsFullScreen(); }
 void TForm::SetFullScreen(bool value) { window_->AskForFullScreen(value); }
 
-TBorderIcons TForm::GetBorderIcons() const { return border_icons_; }
 void TForm::SetBorderIcons(TBorderIcons value) {
   border_icons_ = value;
   const bool visible = window_->isVisible();

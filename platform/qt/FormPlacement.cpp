@@ -7,8 +7,9 @@
 
 #include <algorithm>
 
-#include "platform/qt/private/FormAccess.h"
 #include "platform/qt/private/FormWindow.h"
+#include "platform/qt/private/Internal.h"
+#include "platform/window/Backend.h"
 
 namespace platform {
 namespace {
@@ -137,13 +138,7 @@ void FormWindow::RemoveControl(TControl& control) {
   controls.erase(std::remove(controls.begin(), controls.end(), &control), controls.end());
 }
 
-void FormWindow::UpdateTabOrder() {
-  std::vector<TControl*> ordered;
-  for (TControl* control : form_.controls_) {
-    if (control->TabOrder >= 0) ordered.push_back(control);
-  }
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
+void ChainTabOrder(TForm&, const std::vector<TControl*>& ordered) {
   for (std::size_t i = 1; i < ordered.size(); ++i) {
     QWidget::setTabOrder(FormAccess::Parts(*ordered[i - 1]).widget.get(),
                          FormAccess::Parts(*ordered[i]).widget.get());

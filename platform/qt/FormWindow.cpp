@@ -17,13 +17,16 @@
 #include <utility>
 
 #include "platform/pure/Exceptions.h"
-#include "platform/window/Application.h"
+#include "platform/qt/private/Internal.h"
 #include "platform/window/Form.h"
 
 namespace platform {
 
 FormWindow::FormWindow(TForm& form)
-    : QWidget(nullptr), form_(form), repaint_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    : QWidget(nullptr),
+      form_(form),
+      repaint_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      input_(form) {
   if (repaint_fd_ < 0) {
     throw EOutOfResources(std::string("Das Fenster lässt sich nicht anlegen: ") +
                           std::strerror(errno));
@@ -42,10 +45,10 @@ FormWindow::~FormWindow() {
   ::close(repaint_fd_);
 }
 
-void FormWindow::PostRepaint() {
+bool FormWindow::PostRepaint() {
   const std::uint64_t one = 1;
-  // Only fails when the counter is full, and then a repaint is pending anyway.
-  [[maybe_unused]] const ssize_t written = ::write(repaint_fd_, &one, sizeof one);
+  // A full counter (EAGAIN) means a repaint is pending anyway.
+  return ::write(repaint_fd_, &one, sizeof one) == sizeof one || errno == EAGAIN;
 }
 
 void FormWindow::RepaintRequested() {
@@ -85,7 +88,7 @@ void ExpandInto(QImage& image, QPoint at, const PixelBuffer& frame, const QRect&
 // image kept for it and drawn from there. Nothing is allocated per frame.
 void FormWindow::paintEvent(QPaintEvent* event) {
   // The copy of the shared pointer keeps the pixels alive while they are painted.
-  const TFormCanvas::Surface surface = form_.Canvas->TakeSurfaceForPaint();
+  const TFormCanvas::Surface surface = form_.Canvas->CopySurface();
   const qreal ratio = devicePixelRatioF();
   QRegion background(rect());
   QPainter painter(this);
@@ -137,58 +140,37 @@ void FormWindow::LookAtFullScreenChange() {
   FullScreenChangeEnded();
 }
 
-void FormWindow::resizeEvent(QResizeEvent*) {
-  if (form_.OnResize) Dispatch([this] { form_.OnResize(&form_); });
-}
+void FormWindow::resizeEvent(QResizeEvent*) { input_.Resized(); }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) click_armed_ = true;
+  if (event->button() == Qt::LeftButton) input_.LeftButtonDown();
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  const bool click = click_armed_ && rect().contains(event->position().toPoint());
-  click_armed_ = false;
-  if (click && form_.OnClick) Dispatch([this] { form_.OnClick(&form_); });
+  if (event->button() == Qt::LeftButton) {
+    input_.LeftButtonUp(rect().contains(event->position().toPoint()));
+  }
 }
 
 void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  click_armed_ = false;
-  if (form_.OnDblClick) Dispatch([this] { form_.OnDblClick(&form_); });
+  if (event->button() == Qt::LeftButton) input_.LeftButtonDoubleClick();
 }
 
-namespace {
-
-// The virtual-key code of the function keys; 0 for the keys no handler asks for.
-std::uint16_t VirtualKey(int key) {
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-    return static_cast<std::uint16_t>(0x70 + key - Qt::Key_F1);
-  return 0;
-}
-
-}  // namespace
-
+// A key the program does not take goes on, as Qt does with keys a widget ignores.
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-  std::uint16_t virtual_key = VirtualKey(event->key());
-  if (virtual_key != 0 && form_.OnKeyDown && !event->isAutoRepeat()) {
-    Dispatch([this, &virtual_key] { form_.OnKeyDown(&form_, virtual_key); });
-  }
+  const bool taken = input_.KeyDown(VirtualKeyOf(event->key()), event->isAutoRepeat());
   const QList<uint> text = event->text().toUcs4();
-  if (text.isEmpty() || !form_.OnKeyPress) return;
-  char32_t key = text.front();
-  Dispatch([this, &key] { form_.OnKeyPress(&form_, key); });
+  if (!text.isEmpty()) input_.CharacterTyped(text.front());
+  if (!taken && text.isEmpty()) event->ignore();
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
-  bool can_close = true;
-  if (form_.OnCloseQuery) Dispatch([this, &can_close] { form_.OnCloseQuery(&form_, can_close); });
-  if (!can_close) {
+  if (!input_.CloseAllowed()) {
     event->ignore();
     return;
   }
   event->accept();
-  if (Application && Application->MainForm() == &form_) Application->Terminate();
+  input_.Closed();
 }
 
 void FormWindow::hideEvent(QHideEvent* event) {

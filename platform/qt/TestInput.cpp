@@ -4,13 +4,16 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QScreen>
 #include <QTest>
 
-#include "platform/qt/private/FormAccess.h"
+#include "platform/qt/private/Internal.h"
+#include "platform/window/Application.h"
 
 namespace platform::test_input {
 namespace {
@@ -38,10 +41,21 @@ void TypeCharacter(TForm& form, char32_t character) {
   QCoreApplication::sendEvent(&FormAccess::Window(form), &release);
 }
 
+namespace {
+
+Qt::Key QtKey(std::uint16_t virtual_key) {
+  return virtual_key == vkShift ? Qt::Key_Shift
+                                : static_cast<Qt::Key>(Qt::Key_F1 + (virtual_key - vkF1));
+}
+
+}  // namespace
+
 void PressKey(TForm& form, std::uint16_t virtual_key) {
-  const Qt::Key key =
-      virtual_key == kShift ? Qt::Key_Shift : static_cast<Qt::Key>(Qt::Key_F1 + virtual_key - 0x70);
-  QTest::keyClick(&FormAccess::Window(form), key);
+  QTest::keyClick(&FormAccess::Window(form), QtKey(virtual_key));
+}
+
+void PressKeyWithAlt(TForm& form, std::uint16_t virtual_key) {
+  QTest::keyClick(&FormAccess::Window(form), QtKey(virtual_key), Qt::AltModifier);
 }
 
 void ClickAt(TForm& form, int x, int y) {
@@ -56,6 +70,18 @@ void DoubleClickAt(TForm& form, int x, int y) {
 }
 
 void PaintNow(TForm& form) { FormAccess::Window(form).repaint(); }
+
+// The widget painted anew into an image of its device pixels.
+std::uint32_t ShownPixel(TForm& form, int x, int y) {
+  const QImage shown = FormAccess::Window(form).grab().toImage();
+  return static_cast<std::uint32_t>(shown.pixel(x, y)) & 0xFFFFFFu;
+}
+
+double DevicePixelsPerControlUnit(const TForm& form) {
+  return FormAccess::Window(form).devicePixelRatioF();
+}
+
+void UndoTerminate() { Application->terminated_ = false; }
 
 ScreenSize ScreenOf(const TForm& form) {
   const QWidget& widget = FormAccess::Window(form);

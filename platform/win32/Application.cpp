@@ -6,7 +6,8 @@
 
 #include "platform/pure/Title.h"
 #include "platform/pure/win32/Text.h"
-#include "platform/win32/private/FormAccess.h"
+#include "platform/win32/private/Internal.h"
+#include "platform/window/Backend.h"
 #include "platform/window/Dialogs.h"
 
 namespace {
@@ -28,26 +29,27 @@ void RegisterFormClass() {
 // dialog manager then moves the focus on Tab and presses buttons on Space.
 HWND PanelOf(HWND hwnd) {
   const HWND top = GetAncestor(hwnd, GA_ROOT);
-  if (!top) return nullptr;
+  // Only the program's own forms: a message box's window keeps other things there.
+  const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(top, GWLP_WNDPROC));
+  if (!top || procedure != platform::FormWindow::Procedure) return nullptr;
   const auto* window =
       reinterpret_cast<platform::FormWindow*>(GetWindowLongPtrW(top, GWLP_USERDATA));
   if (!window || platform::FormAccess::Controls(window->Form()).empty()) return nullptr;
   return top;
 }
 
+// Messages go through the dialog manager of the form they are for, where
+// that form has controls; everything else is translated and dispatched.
+void Deliver(MSG& message) {
+  const HWND panel = PanelOf(message.hwnd);
+  if (panel && IsDialogMessageW(panel, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+struct Connection {};
+
 }  // namespace
-
-struct TApplication::Connection {};
-
-TApplication::TApplication(int& argc, char** argv) : argc_(argc), argv_(argv) {
-  Application = this;
-}
-
-TApplication::~TApplication() {
-  forms_.clear();
-  connection_.reset();
-  Application = nullptr;
-}
 
 void TApplication::Initialize() {
   if (connection_) return;
@@ -60,21 +62,19 @@ void TApplication::Initialize() {
     return static_cast<std::uint32_t>(GetRValue(bgr)) << 16 |
            static_cast<std::uint32_t>(GetGValue(bgr)) << 8 | GetBValue(bgr);
   });
-  connection_ = std::make_unique<Connection>();
+  connection_ = std::make_shared<Connection>();
 }
 
-void TApplication::Run() {
-  if (main_form_) main_form_->Show();
+namespace platform {
+
+void RunMessageLoop() {
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    const HWND panel = PanelOf(message.hwnd);
-    if (panel && IsDialogMessageW(panel, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) Deliver(message);
 }
 
-void TApplication::Terminate() { PostQuitMessage(0); }
+void QuitMessageLoop() { PostQuitMessage(0); }
+
+}  // namespace platform
 
 void TApplication::ProcessMessages() {
   MSG message;
@@ -84,10 +84,7 @@ void TApplication::ProcessMessages() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    const HWND panel = PanelOf(message.hwnd);
-    if (panel && IsDialogMessageW(panel, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    Deliver(message);
   }
 }
 

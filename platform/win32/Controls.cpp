@@ -8,27 +8,12 @@
 
 #include "platform/pure/Exceptions.h"
 #include "platform/pure/win32/Text.h"
-#include "platform/win32/private/FormAccess.h"
+#include "platform/win32/private/Internal.h"
 #include "platform/window/Form.h"
+#include "platform/window/Layout.h"
 
 namespace platform {
 namespace {
-
-bool IsSliderKey(WPARAM key) {
-  switch (key) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_HOME:
-    case VK_END:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Return and Enter press a button too, as Space does, while it has the focus.
 LRESULT CALLBACK ButtonProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -49,36 +34,31 @@ void ReportRelease(TTrackBar& bar) {
   ControlCommand(bar, 0);
 }
 
-// A slider also reports the release of its own key pressed on it, and of the
-// left button pressed on it, once each, however many TB_ENDTRACKs the control
-// sends. A key released after the focus moved on was not released on it; the
-// right and middle buttons do nothing at all.
+// The slider tells its reports' rule (SliderReports) what the control does;
+// the right and middle buttons do nothing at all on it.
 LRESULT CALLBACK SliderProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                  DWORD_PTR data) {
   auto& bar = *reinterpret_cast<TTrackBar*>(data);
-  ControlParts& parts = FormAccess::Parts(bar);
+  SliderReports& reports = FormAccess::Parts(bar).reports;
   switch (message) {
     case WM_KEYDOWN:
-      if (IsSliderKey(wparam)) parts.keys_down.insert(wparam);
+      reports.KeyDown(static_cast<std::uint16_t>(wparam));
       break;
     case WM_KEYUP: {
       const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
-      if (parts.keys_down.erase(wparam) > 0) ReportRelease(bar);
+      if (reports.KeyUp(static_cast<std::uint16_t>(wparam), false)) ReportRelease(bar);
       return result;
     }
     case WM_LBUTTONDOWN:
-      parts.left_down = true;
+      reports.LeftButtonDown();
       break;
     case WM_LBUTTONUP: {
       const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
-      if (parts.left_down) {
-        parts.left_down = false;
-        ReportRelease(bar);
-      }
+      if (reports.LeftButtonUp()) ReportRelease(bar);
       return result;
     }
     case WM_KILLFOCUS:
-      parts.keys_down.clear();
+      reports.FocusLost();
       break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
@@ -127,9 +107,7 @@ void ControlScrolled(TControl& control) {
   ControlParts& parts = FormAccess::Parts(control);
   if (parts.kind != ControlKind::kTrackBar) return;
   const int position = static_cast<int>(SendMessageW(parts.hwnd, TBM_GETPOS, 0, 0));
-  if (position == parts.reported_position) return;
-  parts.reported_position = position;
-  ControlCommand(control, 0);
+  if (parts.reports.Moved(position)) ControlCommand(control, 0);
 }
 
 int TextWidth(const TControl& control, const std::wstring& text) {
@@ -173,13 +151,6 @@ int TControl::GetLeft() const { return parts_->left; }
 int TControl::GetTop() const { return parts_->top; }
 int TControl::GetWidth() const { return parts_->width; }
 int TControl::GetHeight() const { return parts_->height; }
-
-void TControl::SetTabOrder(int value) {
-  tab_order_ = value;
-  const LONG_PTR style = GetWindowLongPtrW(parts_->hwnd, GWL_STYLE);
-  SetWindowLongPtrW(parts_->hwnd, GWL_STYLE, value >= 0 ? style | WS_TABSTOP : style & ~WS_TABSTOP);
-  FormAccess::Window(parent_).UpdateTabOrder();
-}
 
 // Captions are kept fully visible: where the form's font is wider than the
 // control, the caption gets a font condensed just enough to fit.
@@ -234,10 +205,10 @@ void TLabel::SetCaption(std::string value) {
   SendMessageW(parts.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.Font()), FALSE);
   RECT client{};
   GetClientRect(window.Handle(), &client);
-  const int natural = window.Unscaled(platform::TextWidth(*this, text));
-  const int room = std::max(window.Unscaled(client.right) - parts.left - 2, parts.width);
-  MoveWindow(parts.hwnd, window.Scaled(parts.left), window.Scaled(parts.top),
-             window.Scaled(std::min(natural + 1, room)), window.Scaled(parts.height), TRUE);
+  const int width = platform::LabelWidth(window.Unscaled(platform::TextWidth(*this, text)),
+                                         parts.left, window.Unscaled(client.right), parts.width);
+  MoveWindow(parts.hwnd, window.Scaled(parts.left), window.Scaled(parts.top), window.Scaled(width),
+             window.Scaled(parts.height), TRUE);
   FitCaption();
 }
 
@@ -263,10 +234,6 @@ TTrackBar::TTrackBar(TForm& Parent)
   SendMessageW(hwnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
   SendMessageW(hwnd, TBM_SETTICFREQ, 1, 0);
   SetWindowSubclass(hwnd, platform::SliderProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
-}
-
-void TTrackBar::Report() {
-  if (OnChange) platform::Dispatch([this] { OnChange(this); });
 }
 
 namespace {

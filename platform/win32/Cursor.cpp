@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/win32/private/FormAccess.h"
+#include "platform/win32/private/Internal.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/window/Form.h"
 
 #include "platform/pure/win32/Text.h"
-#include "platform/win32/private/FormAccess.h"
 #include "platform/win32/private/FormWindow.h"
+#include "platform/win32/private/Internal.h"
 #include "platform/window/Controls.h"
 
 namespace {
@@ -27,21 +27,13 @@ void PlaceFrame(HWND hwnd, int left, int top, int width, int height) {
 }  // namespace
 
 TForm::TForm()
-    : Font(std::make_unique<TFont>()),
-      Canvas(std::make_unique<TFormCanvas>([this] { window_->PostRepaint(); })),
-      window_(std::make_unique<platform::FormWindow>(*this)) {
+    : window_(std::make_unique<platform::FormWindow>(*this)),
+      Font(std::make_unique<TFont>()),
+      Canvas(std::make_unique<TFormCanvas>([this] { return window_->PostRepaint(); })) {
   window_->ApplyStyle();
 }
 
 TForm::~TForm() = default;
-
-void TForm::DoCreate() {
-  if (OnCreate) platform::Dispatch([this] { OnCreate(this); });
-}
-
-void TForm::Show() { ShowInFront(true); }
-
-void TForm::ShowWithoutFocus() { ShowInFront(false); }
 
 void TForm::ShowInFront(bool with_focus) { window_->Show(with_focus); }
 
@@ -72,39 +64,42 @@ void TForm::SetClientHeight(int value) {
   PlaceFrame(hwnd, outer.left, outer.top, outer.right - outer.left, value + frame);
 }
 
-// The frame's bounds, at 96 dots per inch as the program gives them.
-int TForm::GetLeft() const { return window_->Unscaled(WindowRect(window_->Handle()).left); }
+// The frame's bounds in desktop units, the same scale for every window.
+using platform::FormWindow;
+
+int TForm::GetLeft() const {
+  return FormWindow::ToDesktopUnits(WindowRect(window_->Handle()).left);
+}
 void TForm::SetLeft(int value) {
   const RECT outer = WindowRect(window_->Handle());
-  PlaceFrame(window_->Handle(), window_->Scaled(value), outer.top, outer.right - outer.left,
+  PlaceFrame(window_->Handle(), FormWindow::ToPixels(value), outer.top, outer.right - outer.left,
              outer.bottom - outer.top);
 }
-int TForm::GetTop() const { return window_->Unscaled(WindowRect(window_->Handle()).top); }
+int TForm::GetTop() const { return FormWindow::ToDesktopUnits(WindowRect(window_->Handle()).top); }
 void TForm::SetTop(int value) {
   const RECT outer = WindowRect(window_->Handle());
-  PlaceFrame(window_->Handle(), outer.left, window_->Scaled(value), outer.right - outer.left,
+  PlaceFrame(window_->Handle(), outer.left, FormWindow::ToPixels(value), outer.right - outer.left,
              outer.bottom - outer.top);
 }
 int TForm::GetWidth() const {
   const RECT outer = WindowRect(window_->Handle());
-  return window_->Unscaled(outer.right - outer.left);
+  return FormWindow::ToDesktopUnits(outer.right - outer.left);
 }
 void TForm::SetWidth(int value) {
   const RECT outer = WindowRect(window_->Handle());
-  PlaceFrame(window_->Handle(), outer.left, outer.top, window_->Scaled(value),
+  PlaceFrame(window_->Handle(), outer.left, outer.top, FormWindow::ToPixels(value),
              outer.bottom - outer.top);
 }
 int TForm::GetHeight() const {
   const RECT outer = WindowRect(window_->Handle());
-  return window_->Unscaled(outer.bottom - outer.top);
+  return FormWindow::ToDesktopUnits(outer.bottom - outer.top);
 }
 void TForm::SetHeight(int value) {
   const RECT outer = WindowRect(window_->Handle());
   PlaceFrame(window_->Handle(), outer.left, outer.top, outer.right - outer.left,
-             window_->Scaled(value));
+             FormWindow::ToPixels(value));
 }
 
-TColor TForm::GetColor() const { return color_; }
 void TForm::SetColor(TColor value) {
   color_ = value;
   InvalidateRect(window_->Handle(), nullptr, TRUE);
@@ -121,10 +116,6 @@ void TForm::SetCaption(std::string value) {
   SetWindowTextW(window_->Handle(), platform::Wide(value).c_str());
 }
 
-// Every frame goes to the screen in one blit; the setting is kept for the program to read.
-bool TForm::GetDoubleBuffered() const { return double_buffered_; }
-void TForm::SetDoubleBuffered(bool value) { double_buffered_ = value; }
-
 TWindowState TForm::GetWindowState() const {
   const HWND hwnd = window_->Handle();
   if (IsZoomed(hwnd)) return wsMaximized;
@@ -140,7 +131,6 @@ void TForm::SetWindowState(TWindowState value) {
 bool TForm::GetFullScreen() const { return window_->FullScreen(); }
 void TForm::SetFullScreen(bool value) { window_->SetFullScreen(value); }
 
-TBorderIcons TForm::GetBorderIcons() const { return border_icons_; }
 void TForm::SetBorderIcons(TBorderIcons value) {
   border_icons_ = value;
   window_->ApplyStyle();

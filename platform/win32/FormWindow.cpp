@@ -8,8 +8,8 @@
 
 #include "platform/pure/Exceptions.h"
 #include "platform/pure/win32/Text.h"
-#include "platform/win32/private/FormAccess.h"
-#include "platform/window/Application.h"
+#include "platform/win32/private/Internal.h"
+#include "platform/window/Backend.h"
 #include "platform/window/Events.h"
 
 namespace platform {
@@ -59,12 +59,17 @@ FrameInfo InfoFor(const PixelBuffer& frame) {
 
 }  // namespace
 
-FormWindow::FormWindow(TForm& form) : form_(form) {
+// The window procedure reaches this object only once it is complete: the
+// messages of the window's creation go to the default procedure.
+FormWindow::FormWindow(TForm& form) : form_(form), input_(form) {
   // The form sets its border icons after this; ApplyStyle follows then.
-  hwnd_ =
-      CreateWindowExW(0, kFormClass, L"", StyleFor(TBorderIcons() << biSystemMenu), CW_USEDEFAULT,
-                      CW_USEDEFAULT, 200, 200, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  hwnd_ = CreateWindowExW(0, kFormClass, L"", StyleFor(TBorderIcons() << biSystemMenu),
+                          CW_USEDEFAULT, CW_USEDEFAULT, 200, 200, nullptr, nullptr,
+                          GetModuleHandleW(nullptr), nullptr);
   if (!hwnd_) throw EOutOfResources("Das Fenster lässt sich nicht anlegen.");
+  const UINT dpi = GetDpiForWindow(hwnd_);
+  dpi_ = dpi > 0 ? static_cast<int>(dpi) : 96;
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 FormWindow::~FormWindow() {
@@ -74,14 +79,26 @@ FormWindow::~FormWindow() {
   if (background_) DeleteObject(background_);
 }
 
-int FormWindow::Dpi() const {
-  const UINT dpi = GetDpiForWindow(hwnd_);
-  return dpi > 0 ? static_cast<int>(dpi) : 96;
-}
 int FormWindow::Scaled(int at_96_dpi) const { return MulDiv(at_96_dpi, Dpi(), 96); }
 int FormWindow::Unscaled(int device) const { return MulDiv(device, 96, Dpi()); }
 
-void FormWindow::PostRepaint() { PostMessageW(hwnd_, kRepaintMessage, 0, 0); }
+namespace {
+
+// The main screen's dots per inch, the same for every window.
+int DesktopDpi() {
+  static const int dpi = [] {
+    const UINT system = GetDpiForSystem();
+    return system > 0 ? static_cast<int>(system) : 96;
+  }();
+  return dpi;
+}
+
+}  // namespace
+
+int FormWindow::ToDesktopUnits(int pixels) { return MulDiv(pixels, 96, DesktopDpi()); }
+int FormWindow::ToPixels(int desktop_units) { return MulDiv(desktop_units, DesktopDpi(), 96); }
+
+bool FormWindow::PostRepaint() { return PostMessageW(hwnd_, kRepaintMessage, 0, 0) != 0; }
 
 void FormWindow::UpdateFont() {
   const TFont& font = *form_.Font;
@@ -171,6 +188,9 @@ void FormWindow::SetWindowState(int show_command) {
 // size and state it had before.
 void FormWindow::SetFullScreen(bool value) {
   if (value == FullScreen()) return;
+  // Restoring, restyling and placing each report a resize: the frames are
+  // rebuilt once, for the size the change ends at.
+  changing_full_screen_ = true;
   if (value) {
     WINDOWPLACEMENT before{};
     before.length = sizeof before;
@@ -191,6 +211,8 @@ void FormWindow::SetFullScreen(bool value) {
     ApplyStyle();
     SetWindowPlacement(hwnd_, &before);
   }
+  changing_full_screen_ = false;
+  if (resize_pending_) Resized();
 }
 
 void FormWindow::AddControl(TControl& control) { FormAccess::Controls(form_).push_back(&control); }
@@ -200,17 +222,17 @@ void FormWindow::RemoveControl(TControl& control) {
   controls.erase(std::remove(controls.begin(), controls.end(), &control), controls.end());
 }
 
-// The dialog manager goes round the controls in their z-order.
-void FormWindow::UpdateTabOrder() {
-  std::vector<TControl*> ordered;
-  for (TControl* control : FormAccess::Controls(form_)) {
-    if (control->TabOrder >= 0) ordered.push_back(control);
+// The dialog manager goes round the controls with WS_TABSTOP in their z-order.
+void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered) {
+  for (TControl* control : FormAccess::Controls(form)) {
+    const HWND child = FormAccess::Parts(*control).hwnd;
+    const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE) & ~WS_TABSTOP;
+    SetWindowLongPtrW(child, GWL_STYLE, style);
   }
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
   HWND after = HWND_TOP;
   for (const TControl* control : ordered) {
     const HWND child = FormAccess::Parts(*control).hwnd;
+    SetWindowLongPtrW(child, GWL_STYLE, GetWindowLongPtrW(child, GWL_STYLE) | WS_TABSTOP);
     SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     after = child;
   }
@@ -235,12 +257,6 @@ void FormWindow::PlaceControls() {
 }
 
 LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* window =
-        static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    window->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-  }
   auto* window = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
   return window->Handle(message, wparam, lparam);
@@ -261,7 +277,7 @@ void FormWindow::Paint() {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(hwnd_, &paint);
   // The copy of the shared pointer keeps the pixels alive while they are painted.
-  const TFormCanvas::Surface surface = form_.Canvas->TakeSurfaceForPaint();
+  const TFormCanvas::Surface surface = form_.Canvas->CopySurface();
   if (surface.pixels && surface.pixels->Width() > 0 && surface.pixels->Height() > 0) {
     const PixelBuffer& frame = *surface.pixels;
     const FrameInfo info = InfoFor(frame);
@@ -282,12 +298,12 @@ void FormWindow::Paint() {
 // A hidden window reports its new size when it is shown: a build that shows
 // it reads the size itself, and nothing is rebuilt for a window nobody sees.
 void FormWindow::Resized() {
-  if (!IsWindowVisible(hwnd_)) {
+  if (!IsWindowVisible(hwnd_) || changing_full_screen_) {
     resize_pending_ = true;
     return;
   }
   resize_pending_ = false;
-  if (form_.OnResize) Dispatch([this] { form_.OnResize(&form_); });
+  input_.Resized();
 }
 
 // The program may make the client area as small as it likes, down to nothing.
@@ -300,11 +316,25 @@ void FormWindow::LimitTracking(MINMAXINFO& limits) const {
 }
 
 void FormWindow::Closing() {
-  bool can_close = true;
-  if (form_.OnCloseQuery) Dispatch([this, &can_close] { form_.OnCloseQuery(&form_, can_close); });
-  if (!can_close) return;
+  if (!input_.CloseAllowed()) return;
   Hide();
-  if (Application && Application->MainForm() == &form_) Application->Terminate();
+  input_.Closed();
+}
+
+// Alt and F10 come as WM_SYSKEYDOWN: a key the program does not take goes
+// on to the default procedure, which makes Alt+F4 a close and F10 the menu.
+bool FormWindow::KeyDown(WPARAM wparam, LPARAM lparam) {
+  const bool repeated = (lparam & (1 << 30)) != 0;
+  return input_.KeyDown(static_cast<std::uint16_t>(wparam), repeated);
+}
+
+// The window moved to a screen of another density: the size Windows
+// suggests, and the controls and font at the new scale.
+void FormWindow::DpiChanged(WPARAM wparam, const RECT& suggested) {
+  dpi_ = LOWORD(wparam) > 0 ? LOWORD(wparam) : 96;
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceControls();
 }
 
 void FormWindow::Command(WPARAM wparam, LPARAM lparam) {
@@ -340,7 +370,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       RefuseActivation(false);
       break;
     case WM_LBUTTONDOWN:
-      click_armed_ = true;
+      input_.LeftButtonDown();
       SetCapture(hwnd_);
       return 0;
     case WM_LBUTTONUP: {
@@ -348,31 +378,19 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       RECT client;
       GetClientRect(hwnd_, &client);
       const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      const bool click = click_armed_ && PtInRect(&client, at);
-      click_armed_ = false;
-      if (click && form_.OnClick) Dispatch([this] { form_.OnClick(&form_); });
+      input_.LeftButtonUp(PtInRect(&client, at) != FALSE);
       return 0;
     }
     case WM_LBUTTONDBLCLK:
-      click_armed_ = false;
-      if (form_.OnDblClick) Dispatch([this] { form_.OnDblClick(&form_); });
+      input_.LeftButtonDoubleClick();
       return 0;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      const bool repeated = (lparam & (1 << 30)) != 0;
-      if (wparam >= VK_F1 && wparam <= VK_F24 && !repeated && form_.OnKeyDown) {
-        auto key = static_cast<std::uint16_t>(wparam);
-        Dispatch([this, &key] { form_.OnKeyDown(&form_, key); });
-        return 0;
-      }
+    case WM_SYSKEYDOWN:
+      if (KeyDown(wparam, lparam)) return 0;
       break;
-    }
-    case WM_CHAR: {
-      if (!form_.OnKeyPress) return 0;
-      char32_t key = static_cast<char32_t>(wparam);
-      Dispatch([this, &key] { form_.OnKeyPress(&form_, key); });
+    case WM_CHAR:
+      input_.CharacterTyped(static_cast<char32_t>(wparam));
       return 0;
-    }
     case WM_CLOSE:
       Closing();
       return 0;
@@ -406,14 +424,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         if (back) SetFocus(back);
       }
       return 0;
-    case WM_DPICHANGED: {
-      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-      PlaceControls();
+    case WM_DPICHANGED:
+      DpiChanged(wparam, *reinterpret_cast<const RECT*>(lparam));
       return 0;
-    }
     default:
       break;
   }

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "platform/pure/win32/Text.h"
-#include "platform/win32/private/FormAccess.h"
+#include "platform/win32/private/Internal.h"
 #include "platform/window/Application.h"
 #include "platform/window/Backend.h"
 

@@ -8,13 +8,10 @@
 #include <string>
 
 #include "platform/pure/win32/Text.h"
-#include "platform/win32/private/FormAccess.h"
+#include "platform/win32/private/Internal.h"
 #include "platform/window/Backend.h"
 
 namespace platform {
-
-HWND DialogOwner();
-
 namespace {
 
 // "Bitmap (*.bmp)|*.bmp" becomes "Bitmap (*.bmp)\0*.bmp\0\0".

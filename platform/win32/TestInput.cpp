@@ -2,48 +2,85 @@
 
 #include <windows.h>
 
-#include "platform/win32/private/FormAccess.h"
+#include "platform/win32/private/Internal.h"
+#include "platform/window/Application.h"
 
 namespace platform::test_input {
 namespace {
 
 HWND HandleOf(const TForm& form) { return FormAccess::Window(form).Handle(); }
 
-void SendMouse(TForm& form, UINT message, int x, int y) {
-  SendMessageW(HandleOf(form), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+// Through the message loop, as Windows delivers input: the loop's dialog
+// manager, translation and the default procedure all take part.
+void Deliver(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  PostMessageW(hwnd, message, wparam, lparam);
+  Application->ProcessMessages();
+}
+
+void Mouse(TForm& form, UINT message, int x, int y) {
+  Deliver(HandleOf(form), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+}
+
+// A key's lParam: one press, with Alt held or not, and for a release the
+// bits that say it was down and goes up.
+LPARAM KeyBits(bool alt, bool up) {
+  LPARAM bits = 1;
+  if (alt) bits |= LPARAM{1} << 29;
+  if (up) bits |= LPARAM{3} << 30;
+  return bits;
+}
+
+void Key(TForm& form, std::uint16_t virtual_key, bool alt) {
+  Deliver(HandleOf(form), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtual_key, KeyBits(alt, false));
+  Deliver(HandleOf(form), alt ? WM_SYSKEYUP : WM_KEYUP, virtual_key, KeyBits(alt, true));
 }
 
 }  // namespace
 
-// What a button sends its window when it is clicked.
-void Click(TButton& button) {
-  const HWND hwnd = FormAccess::Parts(button).hwnd;
-  SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
-               reinterpret_cast<LPARAM>(hwnd));
-}
+// The button presses itself, and tells its window as a click does.
+void Click(TButton& button) { Deliver(FormAccess::Parts(button).hwnd, BM_CLICK, 0, 0); }
 
+// What TranslateMessage makes of a key that types the character.
 void TypeCharacter(TForm& form, char32_t character) {
-  SendMessageW(HandleOf(form), WM_CHAR, static_cast<WPARAM>(character), 1);
+  Deliver(HandleOf(form), WM_CHAR, static_cast<WPARAM>(character), 1);
 }
 
-void PressKey(TForm& form, std::uint16_t virtual_key) {
-  SendMessageW(HandleOf(form), WM_KEYDOWN, virtual_key, 1);
-  SendMessageW(HandleOf(form), WM_KEYUP, virtual_key, 1 | (3u << 30));
-}
+void PressKey(TForm& form, std::uint16_t virtual_key) { Key(form, virtual_key, false); }
+
+void PressKeyWithAlt(TForm& form, std::uint16_t virtual_key) { Key(form, virtual_key, true); }
 
 void ClickAt(TForm& form, int x, int y) {
-  SendMouse(form, WM_LBUTTONDOWN, x, y);
-  SendMouse(form, WM_LBUTTONUP, x, y);
+  Mouse(form, WM_LBUTTONDOWN, x, y);
+  Mouse(form, WM_LBUTTONUP, x, y);
 }
 
 void DoubleClickAt(TForm& form, int x, int y) {
   ClickAt(form, x, y);
-  SendMouse(form, WM_LBUTTONDBLCLK, x, y);
-  SendMouse(form, WM_LBUTTONUP, x, y);
+  Mouse(form, WM_LBUTTONDBLCLK, x, y);
+  Mouse(form, WM_LBUTTONUP, x, y);
 }
 
 void PaintNow(TForm& form) {
   RedrawWindow(HandleOf(form), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+std::uint32_t ShownPixel(TForm& form, int x, int y) {
+  PaintNow(form);
+  const HDC dc = GetDC(HandleOf(form));
+  const COLORREF colour = GetPixel(dc, x, y);
+  ReleaseDC(HandleOf(form), dc);
+  return static_cast<std::uint32_t>(GetRValue(colour)) << 16 |
+         static_cast<std::uint32_t>(GetGValue(colour)) << 8 | GetBValue(colour);
+}
+
+double DevicePixelsPerControlUnit(const TForm& form) {
+  return FormAccess::Window(form).Dpi() / 96.0;
+}
+
+void UndoTerminate() {
+  MSG quit;
+  PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  Application->terminated_ = false;
 }
 
 ScreenSize ScreenOf(const TForm& form) {
@@ -67,7 +104,7 @@ int CaptionWidth(const TControl& control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return TextWidth(control, text);
+  return FormAccess::Window(FormAccess::Parent(control)).Unscaled(TextWidth(control, text));
 }
 
 }  // namespace platform::test_input

@@ -1,9 +1,31 @@
 // The application object's part that is the same on every window system.
 #include "platform/window/Application.h"
 
+#include "platform/window/Backend.h"
 #include "platform/window/Dialogs.h"
 
 TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv) : argc_(argc), argv_(argv) {
+  Application = this;
+}
+
+// The forms go before the connection to the window system that they use.
+TApplication::~TApplication() {
+  forms_.clear();
+  connection_.reset();
+  Application = nullptr;
+}
+
+void TApplication::Run() {
+  if (main_form_) main_form_->Show();
+  platform::RunMessageLoop();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  platform::QuitMessageLoop();
+}
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
   TForm& adopted = *form;

@@ -17,6 +17,10 @@ class ENoDisplay : public Exception {
   using Exception::Exception;
 };
 
+namespace platform::test_input {
+void UndoTerminate();
+}  // namespace platform::test_input
+
 class TApplication {
  public:
   TApplication(int& argc, char** argv);
@@ -32,8 +36,10 @@ class TApplication {
     Reference = form.get();
     Adopt(std::move(form));
   }
+  // Shows the main form and runs the message loop until Terminate.
   void Run();
   void Terminate();
+  bool Terminated() const { return terminated_; }
   void ProcessMessages();
 
   std::string Title() const;
@@ -42,14 +48,16 @@ class TApplication {
   void ShowException(const std::exception& E);
 
  private:
+  friend void platform::test_input::UndoTerminate();
   void Adopt(std::unique_ptr<TForm> form);
 
-  struct Connection;
   int& argc_;
   char** argv_;
-  std::unique_ptr<Connection> connection_;
+  // The window system's, made by Initialize; whatever each backend keeps.
+  std::shared_ptr<void> connection_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;
+  bool terminated_ = false;
 };
 
 extern TApplication* Application;

@@ -1,13 +1,18 @@
 // What each backend provides for the interface's shared sources: the
-// window system's own save dialog and message box. Only platform sources
+// window system's own save dialog, message box and message loop, and the
+// carrying out of what the shared rules decide. Only platform sources
 // include this header.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/window/Dialogs.h"
 #include "platform/window/SaveDialog.h"
+
+class TControl;
+class TForm;
 
 namespace platform {
 
@@ -17,5 +22,12 @@ std::optional<std::string> AskTheUser(const SaveDialogRequest& request);
 
 // A modal box with the text and one OK button, over the window the user works in.
 void ShowSystemMessageBox(TMessageKind kind, const std::string& caption, const std::string& text);
+
+// Runs the message loop until QuitMessageLoop.
+void RunMessageLoop();
+void QuitMessageLoop();
+
+// Makes Tab go round `ordered` (InTabOrder's answer) on the form, and only them.
+void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered);
 
 }  // namespace platform

@@ -1,7 +1,18 @@
-// A top-level window: its bounds (outer, in screen pixels), its client area
-// (in device pixels), caption, colour, border icons, state, visibility, the
-// drawing surface of its client area, and its events. Handlers run on the
-// program's main thread inside the error report boundary.
+// A top-level window: its bounds, its client area, caption, colour, border
+// icons, state, visibility, the drawing surface of its client area, and its
+// events. Handlers run on the program's main thread inside the error report
+// boundary.
+//
+// Units, the same on every backend:
+// - Left, Top, Width, Height: the window's frame in desktop units, one
+//   coordinate system for every window of the desktop, also across screens
+//   of different density: the desktop's pixels at the scale of its main
+//   screen (96 dots per inch there is one unit per pixel). Two windows'
+//   bounds can be compared.
+// - ClientWidth, ClientHeight: the drawing area in device pixels, the
+//   pixels of the screen the window is on; frames are built at this size.
+// - the controls' bounds (Controls.h): the program's pixels at 96 dots per
+//   inch, scaled by the window's own density.
 #pragma once
 
 #include <cstdint>
@@ -104,6 +115,22 @@ class TForm : public TObject {
   // Hiding the window leaves full screen the same way.
   TProperty<bool, TForm, &TForm::GetFullScreen, &TForm::SetFullScreen> FullScreen{this};
   TProperty<TBorderIcons, TForm, &TForm::GetBorderIcons, &TForm::SetBorderIcons> BorderIcons{this};
+
+ private:
+  // The backend's window and the controls on it: for the backend and its
+  // test seam. The window is made after the state it reads, and goes after
+  // the canvas, whose repaint requests it carries.
+  friend class platform::FormWindow;
+  friend struct platform::FormAccess;
+  void ShowInFront(bool with_focus);
+
+  TColor color_ = clBtnFace;
+  bool double_buffered_ = false;
+  TBorderIcons border_icons_ = TBorderIcons() << biSystemMenu << biMinimize << biMaximize;
+  std::vector<TControl*> controls_;
+  const std::unique_ptr<platform::FormWindow> window_;
+
+ public:
   const std::unique_ptr<TFont> Font;
   const std::unique_ptr<TFormCanvas> Canvas;
 
@@ -117,16 +144,4 @@ class TForm : public TObject {
 
   // Runs OnCreate; the application calls it once the form is made.
   void DoCreate();
-
- private:
-  // The backend's window and the controls on it: for the backend and its test seam.
-  friend class platform::FormWindow;
-  friend struct platform::FormAccess;
-  void ShowInFront(bool with_focus);
-
-  const std::unique_ptr<platform::FormWindow> window_;
-  TColor color_ = clBtnFace;
-  bool double_buffered_ = false;
-  TBorderIcons border_icons_ = TBorderIcons() << biSystemMenu << biMinimize << biMaximize;
-  std::vector<TControl*> controls_;
 };

@@ -4,7 +4,7 @@
 
 #include "platform/pure/Bitmap.h"
 
-TFormCanvas::TFormCanvas(std::function<void()> request_repaint)
+TFormCanvas::TFormCanvas(std::function<bool()> request_repaint)
     : request_repaint_(std::move(request_repaint)) {}
 
 void TFormCanvas::Draw(int X, int Y, const TBitmap* Graphic) {
@@ -17,11 +17,12 @@ void TFormCanvas::Draw(int X, int Y, const TBitmap* Graphic) {
   }
   ++draws_;
   if (draw_observer_) draw_observer_(Graphic);
-  // One repaint in flight is enough: it shows whatever surface is current then.
-  if (!repaint_pending_.exchange(true)) request_repaint_();
+  // One repaint in flight is enough: it shows whatever surface is current
+  // then. A request that could not be made is none: the next draw asks again.
+  if (!repaint_pending_.exchange(true) && !request_repaint_()) repaint_pending_ = false;
 }
 
-TFormCanvas::Surface TFormCanvas::TakeSurfaceForPaint() {
+TFormCanvas::Surface TFormCanvas::CopySurface() {
   std::lock_guard lock(mutex_);
   return surface_;
 }

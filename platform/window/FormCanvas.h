@@ -25,7 +25,9 @@ class TFormCanvas {
     std::shared_ptr<const platform::PixelBuffer> pixels;
   };
 
-  explicit TFormCanvas(std::function<void()> request_repaint);
+  // `request_repaint` asks the window, from any thread and without
+  // blocking, to repaint; false when the request could not be made.
+  explicit TFormCanvas(std::function<bool()> request_repaint);
   TFormCanvas(const TFormCanvas&) = delete;
   TFormCanvas& operator=(const TFormCanvas&) = delete;
 
@@ -34,9 +36,10 @@ class TFormCanvas {
   // Shows `Graphic` with its top-left corner at (X, Y); an image without pixels draws nothing.
   void Draw(int X, int Y, const TBitmap* Graphic);
 
-  // The platform's side: what to paint, forgetting it when the window hides,
-  // and the window's word that the repaint asked for has been scheduled.
-  Surface TakeSurfaceForPaint();
+  // The platform's side: a copy of what to paint (the shared pointer keeps
+  // the pixels alive while they are painted), forgetting it when the window
+  // hides, and the window's word that the repaint asked for has been scheduled.
+  Surface CopySurface();
   void Clear();
   void RepaintDelivered() { repaint_pending_ = false; }
   // Draws the platform has handed to the window so far.
@@ -49,7 +52,7 @@ class TFormCanvas {
  private:
   std::recursive_mutex mutex_;
   Surface surface_;
-  std::function<void()> request_repaint_;
+  std::function<bool()> request_repaint_;
   std::atomic<bool> repaint_pending_{false};
   std::atomic<std::uint64_t> draws_{0};
   std::function<void(const TBitmap*)> draw_observer_;

@@ -1,6 +1,7 @@
 // What tests do in the user's place, through the backend's own input, so that
-// the same behaviour tests run on every backend. Not part of the program:
-// only tests link it.
+// the same behaviour tests run on every backend: on Win32 the messages are
+// posted and go through the message loop, as Windows delivers them. Not part
+// of the program: only tests link it.
 #pragma once
 
 #include <cstdint>
@@ -15,15 +16,25 @@ namespace platform::test_input {
 void Click(TButton& button);
 // A key that types `character` pressed and released in the window.
 void TypeCharacter(TForm& form, char32_t character);
-// A key that types nothing (F11, Shift), by its virtual-key code.
+// A key that types nothing (F11, Shift), by its virtual-key code (Events.h).
 void PressKey(TForm& form, std::uint16_t virtual_key);
-inline constexpr std::uint16_t kShift = 0x10;
+// The same key pressed with Alt held (Alt+F4).
+void PressKeyWithAlt(TForm& form, std::uint16_t virtual_key);
 // A left-button click at (x, y) of the client area; a double click is the
 // press and release of a click, then the second press and its release.
 void ClickAt(TForm& form, int x, int y);
 void DoubleClickAt(TForm& form, int x, int y);
 // Paints the window now, from whatever its canvas holds.
 void PaintNow(TForm& form);
+// The colour (0xRRGGBB) of the client area's device pixel (x, y) as the
+// window paints it now.
+std::uint32_t ShownPixel(TForm& form, int x, int y);
+// How many device pixels one control unit is on the form.
+double DevicePixelsPerControlUnit(const TForm& form);
+
+// Takes back Application->Terminate, so that the tests after it still get
+// their messages.
+void UndoTerminate();
 
 struct ScreenSize {
   int width, height;  // device pixels
@@ -36,7 +47,7 @@ bool WaitCursorShown();
 
 // The control that Tab moves the focus to from `control`, or null.
 const TControl* NextInTabOrder(const TControl& control);
-// The width in pixels that the control's caption takes in the font it is drawn with.
+// The width in control units that the control's caption takes in the font it is drawn with.
 int CaptionWidth(const TControl& control);
 
 }  // namespace platform::test_input

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/qt/private/FormAccess.h"
+#include "platform/qt/private/Internal.h"
 #include "platform/qt/private/MessageBox.h"
 #include "platform/window/Controls.h"
 #include "platform/window/Form.h"

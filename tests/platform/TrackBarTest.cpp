@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/qt/private/FormAccess.h"
+#include "platform/qt/private/Internal.h"
 #include "platform/window/Controls.h"
 #include "platform/window/Form.h"
 

@@ -1,6 +1,7 @@
 // Small helpers for pixel checks in tests.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,19 @@ inline std::unique_ptr<TBitmap> WhiteBitmap(int width, int height) {
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->Width = width;
   bitmap->Height = height;
+  return bitmap;
+}
+
+// An "F" in red on blue: neither mirrored nor flipped nor a swapped channel looks the same.
+inline std::unique_ptr<TBitmap> LetterF() {
+  const std::vector<std::string> letter = {
+      ".....", ".###.", ".#...", ".##..", ".#...", ".#...", ".....",
+  };
+  auto bitmap = WhiteBitmap(5, 7);
+  platform::PixelBuffer& pixels = *bitmap->MutablePixels();
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 5; ++x) pixels.Plot(x, y, letter[y][x] == '#' ? 0xFFFF0000u : 0xFF0000FFu);
+  }
   return bitmap;
 }
 

@@ -18,7 +18,7 @@ using testing_support::FakeTime;
 namespace {
 
 bool Shows(const TBitmap* frame) {
-  return frame && Form2->Canvas->TakeSurfaceForPaint().pixels == frame->SharedPixels();
+  return frame && Form2->Canvas->CopySurface().pixels == frame->SharedPixels();
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ TEST_F(Wiedergabe, ShownPixelsOutliveTheSequence) {
   const platform::Pixel centre = Form2->Sequenz->GetBild(9)->PixelAt(100, 100);
   Form2->StopVideo();
   Form2->Sequenz.reset();
-  const TFormCanvas::Surface surface = Form2->Canvas->TakeSurfaceForPaint();
+  const TFormCanvas::Surface surface = Form2->Canvas->CopySurface();
   ASSERT_NE(surface.pixels, nullptr);
   EXPECT_EQ(surface.pixels->PixelAt(100, 100), centre);
   platform::test_input::PaintNow(*Form2);
@@ -174,7 +174,7 @@ TEST_F(Wiedergabe, ResizingWithoutASequenceBuildsAndStartsNothing) {
 
 TEST_F(Wiedergabe, AKeyThatTypesACharacterHidesTheWindowAndStopsPlayback) {
   PlaySpiral();
-  platform::test_input::PressKey(*Form2, platform::test_input::kShift);
+  platform::test_input::PressKey(*Form2, vkShift);
   EXPECT_TRUE(Form2->Visible);
   EXPECT_NE(Form2->VideoThread, nullptr);
   platform::test_input::TypeCharacter(*Form2, U'a');

@@ -200,4 +200,7 @@ void NewFile::Impl::Fail(const char* what) const {
   throw EFileError("Die Datei " + name_ + " " + what + ": " + std::strerror(errno));
 }
 
+// A rename on POSIX systems never waits for another program's hold on a file.
+void SetRenameRetryObserver(std::function<void()>) {}
+
 }  // namespace platform

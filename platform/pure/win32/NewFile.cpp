@@ -6,11 +6,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <random>
+#include <utility>
 
 #include "platform/pure/Exceptions.h"
-#include "platform/pure/win32/RefusedNames.h"
+#include "platform/pure/RefusedNames.h"
 #include "platform/pure/win32/Text.h"
 
 namespace platform {
@@ -66,6 +69,40 @@ bool DeleteOnClose(HANDLE file, bool value) {
 
 constexpr int kAttempts = 100;
 
+// A virus scanner or a search indexer may hold the fresh file, or the one it
+// replaces, for a moment; a folder or a read-only file of the name never lets go.
+constexpr auto kRenameRetriesFor = std::chrono::seconds(3);
+
+bool MayLetGo(DWORD error, const std::wstring& target) {
+  if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION &&
+      error != ERROR_ACCESS_DENIED) {
+    return false;
+  }
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES ||
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+}
+
+std::function<void()>& RenameRetryObserver() {
+  static std::function<void()> observer;
+  return observer;
+}
+
+// Renames `from` over `to`, trying again for a while where another program
+// holds one of them; the system's error, or ERROR_SUCCESS.
+DWORD MoveOver(const std::wstring& from, const std::wstring& to) {
+  const auto give_up = std::chrono::steady_clock::now() + kRenameRetriesFor;
+  for (DWORD pause = 1;; pause = std::min<DWORD>(pause * 2, 100)) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return ERROR_SUCCESS;
+    }
+    const DWORD error = GetLastError();
+    if (!MayLetGo(error, to) || std::chrono::steady_clock::now() >= give_up) return error;
+    if (RenameRetryObserver()) RenameRetryObserver()();
+    Sleep(pause);
+  }
+}
+
 }  // namespace
 
 struct NewFile::Impl {
@@ -120,9 +157,7 @@ struct NewFile::Impl {
       DeleteFileW(temporary_.c_str());
       Fail("kann nicht geschrieben werden", error);
     }
-    if (!MoveFileExW(temporary_.c_str(), target_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      const DWORD error = GetLastError();
+    if (const DWORD error = MoveOver(temporary_, target_); error != ERROR_SUCCESS) {
       DeleteFileW(temporary_.c_str());
       Fail("kann nicht erstellt werden", error);
     }
@@ -145,5 +180,9 @@ void NewFile::Commit() { impl_->Commit(); }
 
 // Windows has no unnamed files: every way is the named one.
 void SetUnnamedFiles(UnnamedFiles) {}
+
+void SetRenameRetryObserver(std::function<void()> observer) {
+  RenameRetryObserver() = std::move(observer);
+}
 
 }  // namespace platform

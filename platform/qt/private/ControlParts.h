@@ -6,7 +6,10 @@
 #include <QSlider>
 #include <functional>
 #include <memory>
-#include <set>
+
+#include "platform/window/SliderReports.h"
+
+class TTrackBar;
 
 namespace platform {
 
@@ -28,15 +31,12 @@ class PushButton : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A slider worked by its own keys (arrows, Page Up/Down, Home, End) and the
-// left mouse button, which also reports the release of such a key pressed
-// on it, or of the left button pressed on it. Other keys, and the release of
-// a key pressed elsewhere (an arrow key on a button moves the focus on to
-// the slider), report nothing; the right and middle buttons do nothing at all.
+// A slider that tells its reports' rule (SliderReports) what it does. The
+// right and middle buttons do nothing at all on it.
 class ReportingSlider : public QSlider {
  public:
   using QSlider::QSlider;
-  std::function<void()> on_release;
+  std::function<void()> on_report;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -47,7 +47,13 @@ class ReportingSlider : public QSlider {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  std::set<int> keys_down_;
+  friend class ::TTrackBar;
+  void Moved(int position);
+  void Report() const {
+    if (on_report) on_report();
+  }
+
+  SliderReports reports_;
   bool left_down_ = false;
 };
 

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/qt/private/FormAccess.h"
+#include "platform/qt/private/Internal.h"
 #include "platform/window/Application.h"
 
 namespace platform {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/window/FormInput.h"
+
 class TControl;
 class TForm;
 
@@ -29,7 +31,8 @@ class FormWindow : public QWidget {
   // reports data races inside Qt's event posting for it (Qt's internals are
   // not built for the sanitizer). The eventfd is made with the window; when
   // none can be had, the window cannot be made either (EOutOfResources).
-  void PostRepaint();
+  // False when the request could not be made.
+  bool PostRepaint();
 
   // Looks for the frame a window manager gives the window for a few seconds,
   // so that the outer size set before is kept also when it is told late.
@@ -59,8 +62,6 @@ class FormWindow : public QWidget {
 
   void AddControl(TControl& control);
   void RemoveControl(TControl& control);
-  // Chains the controls for the Tab key in the order of their TabOrder.
-  void UpdateTabOrder();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -99,9 +100,7 @@ class FormWindow : public QWidget {
   // The frame at 32 bits per pixel, where the window's backing store is not
   // an image to expand it into; reused from paint to paint.
   QImage expanded_;
-  // A click is the release of a press that began in the window; the release
-  // that ends a double click is not one.
-  bool click_armed_ = false;
+  FormInput input_;
   bool wanted_full_screen_ = false;
   std::optional<Placement> before_full_screen_;  // set while the window is asked to be full screen
   std::optional<Placement> full_screen_change_;  // a change under way; leaving: the placement back

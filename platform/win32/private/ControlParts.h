@@ -3,8 +3,9 @@
 
 #include <windows.h>
 
-#include <set>
 #include <string>
+
+#include "platform/window/SliderReports.h"
 
 class TControl;
 
@@ -30,10 +31,8 @@ struct ControlParts {
   // the narrower font of a caption that would not fit in the form's.
   int caption_margin = 0;
   HFONT condensed_font = nullptr;
-  // A slider's keys pressed on it and not yet released, and its left button.
-  std::set<WPARAM> keys_down;
-  bool left_down = false;
-  int reported_position = 0;
+  // When a slider reports.
+  SliderReports reports;
   int frequency = 1;
 };
 

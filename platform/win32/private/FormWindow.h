@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "platform/window/FormInput.h"
+
 class TControl;
 class TForm;
 
@@ -20,13 +22,19 @@ class FormWindow {
 
   HWND Handle() const { return hwnd_; }
   TForm& Form() const { return form_; }
-  // The window's dots per inch; the program's bounds are at 96.
-  int Dpi() const;
+  // The window's dots per inch, which its controls are scaled by: the
+  // program's bounds are at 96.
+  int Dpi() const { return dpi_; }
   int Scaled(int at_96_dpi) const;
   int Unscaled(int device) const;
+  // Desktop units (Form.h) from the desktop's pixels, and back: one scale
+  // for every window, the main screen's.
+  static int ToDesktopUnits(int pixels);
+  static int ToPixels(int desktop_units);
 
-  // Thread-safe, never blocking: asks the GUI thread to repaint the client area.
-  void PostRepaint();
+  // Thread-safe, never blocking: asks the GUI thread to repaint the client
+  // area; false when the request could not be posted.
+  bool PostRepaint();
 
   void SetFullScreen(bool value);
   bool FullScreen() const { return before_full_screen_.has_value(); }
@@ -39,7 +47,6 @@ class FormWindow {
   void PlaceControls();
   void AddControl(TControl& control);
   void RemoveControl(TControl& control);
-  void UpdateTabOrder();
   TControl* ControlOf(HWND child) const;
   HFONT Font() const { return font_; }
   void UpdateFont();
@@ -53,18 +60,24 @@ class FormWindow {
   void Closing();
   void Command(WPARAM wparam, LPARAM lparam);
   void Resized();
+  bool KeyDown(WPARAM wparam, LPARAM lparam);
+  void DpiChanged(WPARAM wparam, const RECT& suggested);
   void LimitTracking(MINMAXINFO& limits) const;
   void RefuseActivation(bool refuse);
 
   TForm& form_;
+  FormInput input_;
   HWND hwnd_ = nullptr;
+  int dpi_ = 96;
   HFONT font_ = nullptr;
   HBRUSH background_ = nullptr;
   COLORREF background_colour_ = 0;
   std::optional<WINDOWPLACEMENT> before_full_screen_;
   int pending_show_ = SW_SHOWNORMAL;
-  bool click_armed_ = false;
+  // A hidden window's resize waits until it is shown; one during a change to
+  // or from full screen, which reports several, until the change is done.
   bool resize_pending_ = false;
+  bool changing_full_screen_ = false;
   HWND last_focus_ = nullptr;  // the control that had the keyboard when the window lost it
   // Shown without the keyboard: the window manager's first offer of it is refused.
   bool refusing_activation_ = false;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/win32/private/FormAccess.h"
+#include "platform/win32/private/Internal.h"
 #include "platform/window/Controls.h"
 #include "platform/window/Form.h"
 

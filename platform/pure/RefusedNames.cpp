@@ -1,4 +1,4 @@
-#include "platform/pure/win32/RefusedNames.h"
+#include "platform/pure/RefusedNames.h"
 
 #include <array>
 #include <cctype>

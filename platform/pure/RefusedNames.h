@@ -1,5 +1,6 @@
-// Names that Windows' own paths refuse. NewFile opens its files through
-// "\\?\" paths, which reach beyond 260 characters but skip the checks that
+// Names that Windows' own paths refuse: plain logic on the text, built for
+// every system so that it is tested everywhere. NewFile on Windows opens its
+// files through "\\?\" paths, which reach beyond 260 characters but skip the checks that
 // would otherwise refuse these: there "a:b.bmp" would become a stream of the
 // file "a", "NUL.bmp" a file no other program can open or delete, and a
 // folder's trailing dot a folder Explorer cannot open.

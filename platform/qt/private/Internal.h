@@ -1,0 +1,17 @@
+// What the Qt backend's sources share: the widgets behind forms and
+// controls. Only platform sources and the backend's test seam include this
+// header.
+#pragma once
+
+#include "platform/qt/private/ControlParts.h"
+#include "platform/qt/private/FormWindow.h"
+#include "platform/window/FormAccess.h"
+
+#include <cstdint>
+
+namespace platform {
+
+// The virtual-key code of a Qt key; 0 for keys that no rule names.
+std::uint16_t VirtualKeyOf(int qt_key);
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// What the Win32 backend's sources share: the native parts of forms and
+// controls, and the messages between them. Only platform sources and the
+// backend's test seam include this header.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/private/ControlParts.h"
+#include "platform/win32/private/FormWindow.h"
+#include "platform/window/FormAccess.h"
+
+namespace platform {
+
+// Called by the form's window for the messages its controls send it.
+void ControlCommand(TControl& control, WORD code);
+void ControlScrolled(TControl& control);
+
+// The width of `text` in the control's font, in device pixels.
+int TextWidth(const TControl& control, const std::wstring& text);
+
+// The wait cursor, while any TBusyCursor lives.
+bool BusyCursorShown();
+
+// The window to open a dialog over: the active one, else the main form's.
+HWND DialogOwner();
+
+// Window class of every form.
+inline constexpr wchar_t kFormClass[] = L"OndravaForm";
+// Posted by the drawing thread: the canvas has a new surface to show.
+inline constexpr UINT kRepaintMessage = WM_APP + 1;
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// The controls' part that is the same on every window system.
+#include "platform/window/Controls.h"
+
+#include <algorithm>
+
+#include "platform/window/Backend.h"
+#include "platform/window/FormAccess.h"
+#include "platform/window/Layout.h"
+
+namespace platform {
+
+int LabelWidth(int caption_width, int left, int client_width, int bounds_width) {
+  const int room = std::max(client_width - left - 2, bounds_width);
+  return std::min(caption_width + 1, room);
+}
+
+std::vector<TControl*> InTabOrder(const std::vector<TControl*>& controls) {
+  std::vector<TControl*> ordered;
+  for (TControl* control : controls) {
+    if (control->TabOrder >= 0) ordered.push_back(control);
+  }
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
+  return ordered;
+}
+
+}  // namespace platform
+
+void TControl::SetTabOrder(int value) {
+  tab_order_ = value;
+  platform::ChainTabOrder(parent_, platform::InTabOrder(platform::FormAccess::Controls(parent_)));
+}
+
+void TTrackBar::Report() {
+  if (OnChange) platform::Dispatch([this] { OnChange(this); });
+}

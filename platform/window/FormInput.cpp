@@ -1,0 +1,53 @@
+#include "platform/window/FormInput.h"
+
+#include "platform/window/Application.h"
+#include "platform/window/Form.h"
+
+namespace platform {
+namespace {
+
+bool IsFunctionKey(std::uint16_t virtual_key) {
+  return virtual_key >= vkF1 && virtual_key <= vkF24;
+}
+
+}  // namespace
+
+void FormInput::LeftButtonUp(bool over_client_area) {
+  const bool click = click_armed_ && over_client_area;
+  click_armed_ = false;
+  if (click && form_.OnClick) Dispatch([this] { form_.OnClick(&form_); });
+}
+
+void FormInput::LeftButtonDoubleClick() {
+  click_armed_ = false;
+  if (form_.OnDblClick) Dispatch([this] { form_.OnDblClick(&form_); });
+}
+
+bool FormInput::KeyDown(std::uint16_t virtual_key, bool repeated) {
+  if (!IsFunctionKey(virtual_key) || repeated || !form_.OnKeyDown) return false;
+  std::uint16_t key = virtual_key;
+  Dispatch([this, &key] { form_.OnKeyDown(&form_, key); });
+  return key == 0;
+}
+
+void FormInput::CharacterTyped(char32_t character) {
+  if (!form_.OnKeyPress) return;
+  char32_t key = character;
+  Dispatch([this, &key] { form_.OnKeyPress(&form_, key); });
+}
+
+bool FormInput::CloseAllowed() {
+  bool can_close = true;
+  if (form_.OnCloseQuery) Dispatch([this, &can_close] { form_.OnCloseQuery(&form_, can_close); });
+  return can_close;
+}
+
+void FormInput::Closed() {
+  if (Application && Application->MainForm() == &form_) Application->Terminate();
+}
+
+void FormInput::Resized() {
+  if (form_.OnResize) Dispatch([this] { form_.OnResize(&form_); });
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// The rules of a form's own input, the same on every window system. A
+// backend turns its system's mouse, key, close and size events into calls of
+// these, and does what the answers ask:
+// - a click is the release, over the client area, of a left-button press
+//   that began in it; the release that ends a double click is none;
+// - a function key goes to OnKeyDown (not its repeats), a key that types a
+//   character to OnKeyPress; a key the handler does not take (by setting it
+//   to 0) goes on to the window system, so that Alt+F4 and F10 do there what
+//   they always do;
+// - a close asks OnCloseQuery first; closing the main form ends the program.
+#pragma once
+
+#include <cstdint>
+
+class TForm;
+
+namespace platform {
+
+class FormInput {
+ public:
+  explicit FormInput(TForm& form) : form_(form) {}
+  FormInput(const FormInput&) = delete;
+  FormInput& operator=(const FormInput&) = delete;
+
+  void LeftButtonDown() { click_armed_ = true; }
+  void LeftButtonUp(bool over_client_area);
+  void LeftButtonDoubleClick();
+
+  // Whether the program took the key; one not taken goes on to the window system.
+  bool KeyDown(std::uint16_t virtual_key, bool repeated);
+  void CharacterTyped(char32_t character);
+
+  // Whether the form may close now; then the backend hides it and calls Closed.
+  bool CloseAllowed();
+  void Closed();
+
+  void Resized();
+
+ private:
+  TForm& form_;
+  bool click_armed_ = false;
+};
+
+}  // namespace platform

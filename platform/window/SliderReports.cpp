@@ -1,0 +1,47 @@
+#include "platform/window/SliderReports.h"
+
+#include "platform/window/Events.h"
+
+namespace platform {
+namespace {
+
+bool IsSliderKey(std::uint16_t virtual_key) {
+  switch (virtual_key) {
+    case vkLeft:
+    case vkRight:
+    case vkUp:
+    case vkDown:
+    case vkPrior:
+    case vkNext:
+    case vkHome:
+    case vkEnd:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void SliderReports::KeyDown(std::uint16_t virtual_key) {
+  if (IsSliderKey(virtual_key)) keys_down_.insert(virtual_key);
+}
+
+// A held key repeats as releases and presses marked as repeats: only the last release counts.
+bool SliderReports::KeyUp(std::uint16_t virtual_key, bool repeated) {
+  return !repeated && keys_down_.erase(virtual_key) > 0;
+}
+
+bool SliderReports::LeftButtonUp() {
+  const bool was_down = left_down_;
+  left_down_ = false;
+  return was_down;
+}
+
+bool SliderReports::Moved(int position) {
+  if (position == reported_position_) return false;
+  reported_position_ = position;
+  return true;
+}
+
+}  // namespace platform
