@@ -1,7 +1,10 @@
 // New files on Windows: whole under their names, replacing older ones, with
 // any Unicode name and beyond 260 characters; nothing left of a file given up
-// or refused, and no temporary beside the files.
+// or refused, and no temporary beside the files; a rename that another
+// program holds up for a moment is tried again.
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <algorithm>
 #include <string>
@@ -82,4 +85,23 @@ TEST(NewFileOnWindows, NamesThatOnlyLookLikeRefusedOnesAreWritten) {
   expected.push_back("x.bmp");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder.Names(), expected);
+}
+
+// A virus scanner that holds the older file without sharing it for a moment.
+TEST(NewFileOnWindows, ARenameHeldUpByAnotherProgramIsTriedAgain) {
+  const TempFolder folder;
+  Save(folder / "x.bmp", {1});
+  HANDLE held = CreateFileW(testing_support::PathOf(folder / "x.bmp").c_str(), GENERIC_READ, 0,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  int retries = 0;
+  platform::SetRenameRetryObserver([&] {
+    if (retries++ == 0) CloseHandle(held);
+  });
+  EXPECT_NO_THROW(Save(folder / "x.bmp", {2}));
+  platform::SetRenameRetryObserver(nullptr);
+  if (retries == 0) CloseHandle(held);
+  EXPECT_GE(retries, 1) << "the held file refused the first rename";
+  EXPECT_EQ(ReadFile(folder / "x.bmp"), (std::vector<unsigned char>{2}));
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"x.bmp"});
 }
