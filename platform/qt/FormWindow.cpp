@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <utility>
@@ -81,6 +82,14 @@ void ExpandInto(QImage& image, QPoint at, const PixelBuffer& frame, const QRect&
   }
 }
 
+// The backing store's image where `painter` paints into it, else null.
+QImage* BackingImage(QWidget& widget, const QPainter& painter) {
+  QBackingStore* store = widget.backingStore();
+  QPaintEngine* engine = painter.paintEngine();
+  if (!store || !engine || engine->paintDevice() != store->paintDevice()) return nullptr;
+  return dynamic_cast<QImage*>(store->paintDevice());
+}
+
 }  // namespace
 
 // The frame goes 1:1 onto the window's device pixels: expanded straight into
@@ -99,7 +108,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
         QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio)
             .toAlignedRect();
     const QRect shown = device_dirty & QRect(at, QSize(frame.Width(), frame.Height()));
-    QImage* store = backingStore() ? dynamic_cast<QImage*>(backingStore()->paintDevice()) : nullptr;
+    // Only while painting goes into the backing store: a grab or a render
+    // paints into another device.
+    QImage* store = BackingImage(*this, painter);
     if (store && IsThirtyTwoBitRgb(*store) && QRect(QPoint(), store->size()).contains(shown)) {
       ExpandInto(*store, at, frame, shown);
     } else if (!shown.isEmpty()) {

@@ -13,7 +13,6 @@
 #include <QTest>
 
 #include "platform/qt/private/Internal.h"
-#include "platform/window/Application.h"
 
 namespace platform::test_input {
 namespace {
@@ -80,8 +79,6 @@ std::uint32_t ShownPixel(TForm& form, int x, int y) {
 double DevicePixelsPerControlUnit(const TForm& form) {
   return FormAccess::Window(form).devicePixelRatioF();
 }
-
-void UndoTerminate() { Application->terminated_ = false; }
 
 ScreenSize ScreenOf(const TForm& form) {
   const QWidget& widget = FormAccess::Window(form);

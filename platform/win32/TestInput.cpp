@@ -77,12 +77,6 @@ double DevicePixelsPerControlUnit(const TForm& form) {
   return FormAccess::Window(form).Dpi() / 96.0;
 }
 
-void UndoTerminate() {
-  MSG quit;
-  PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-  Application->terminated_ = false;
-}
-
 ScreenSize ScreenOf(const TForm& form) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;

@@ -22,10 +22,7 @@ void TApplication::Run() {
   platform::RunMessageLoop();
 }
 
-void TApplication::Terminate() {
-  terminated_ = true;
-  platform::QuitMessageLoop();
-}
+void TApplication::Terminate() { platform::QuitMessageLoop(); }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
   TForm& adopted = *form;

@@ -17,10 +17,6 @@ class ENoDisplay : public Exception {
   using Exception::Exception;
 };
 
-namespace platform::test_input {
-void UndoTerminate();
-}  // namespace platform::test_input
-
 class TApplication {
  public:
   TApplication(int& argc, char** argv);
@@ -39,7 +35,6 @@ class TApplication {
   // Shows the main form and runs the message loop until Terminate.
   void Run();
   void Terminate();
-  bool Terminated() const { return terminated_; }
   void ProcessMessages();
 
   std::string Title() const;
@@ -48,7 +43,6 @@ class TApplication {
   void ShowException(const std::exception& E);
 
  private:
-  friend void platform::test_input::UndoTerminate();
   void Adopt(std::unique_ptr<TForm> form);
 
   int& argc_;
@@ -57,7 +51,6 @@ class TApplication {
   std::shared_ptr<void> connection_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;
-  bool terminated_ = false;
 };
 
 extern TApplication* Application;

@@ -32,10 +32,6 @@ std::uint32_t ShownPixel(TForm& form, int x, int y);
 // How many device pixels one control unit is on the form.
 double DevicePixelsPerControlUnit(const TForm& form);
 
-// Takes back Application->Terminate, so that the tests after it still get
-// their messages.
-void UndoTerminate();
-
 struct ScreenSize {
   int width, height;  // device pixels
 };

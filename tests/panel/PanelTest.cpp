@@ -88,7 +88,10 @@ TEST_F(Panel, EveryCaptionFitsItsControl) {
     EXPECT_LE(platform::test_input::CaptionWidth(*button), button->Width - 12)
         << std::string(button->Caption);
   }
-  EXPECT_LE(Form1->Label3->Left + Form1->Label3->Width, Form1->ClientWidth);
+  // The client width is in device pixels, the label's bounds in control units.
+  const double scale = platform::test_input::DevicePixelsPerControlUnit(*Form1);
+  EXPECT_LE((Form1->Label3->Left + Form1->Label3->Width) * scale, Form1->ClientWidth);
+  EXPECT_LE(platform::test_input::CaptionWidth(*Form1->Label3), Form1->Label3->Width);
 }
 
 TEST_F(Panel, AnimationButtonsPlayOneSequenceWithOneThread) {

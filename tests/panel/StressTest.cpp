@@ -1,6 +1,8 @@
 // A randomised run through everything a user can do, with playback really
 // running between the actions, checking the window state's invariants after
-// every action. It does ONDRAVA_STRESS_ACTIONS actions (300 by default) and
+// every action, and that playback lives: while a thread plays, the clock
+// moves on by one delay and the window comes to show the frame of the new
+// moment. It does ONDRAVA_STRESS_ACTIONS actions (300 by default) and
 // goes on until ONDRAVA_STRESS_SECONDS have passed (none by default), so that
 // a slow sanitizer build spends a budget of time rather than a count tuned on
 // another machine. The seed and the number of actions done are printed;
@@ -14,6 +16,7 @@
 
 #include "panel/OndravaNpas.h"
 #include "panel/Start.h"
+#include "platform/pure/Runtime.h"
 #include "platform/window/SaveDialog.h"
 #include "platform/window/TestInput.h"
 #include "tests/support/FakeTime.h"
@@ -40,6 +43,20 @@ void LetPlaybackRun(std::mt19937& random) {
   } while (std::chrono::steady_clock::now() < until);
 }
 
+// Empty when playback is stopped or shows the frame of the moment, else what it shows instead.
+std::string LivenessViolation(testing_support::FakeTime& time, std::int64_t& now_ms) {
+  if (!Form2->VideoThread || Form2->VideoThread->Finished()) return "";
+  now_ms += Form2->Verzoegerung;
+  time.SetMilliseconds(now_ms);
+  const std::int64_t index =
+      TVideoThread::Bildindex(Time(), Form2->Verzoegerung, Form2->Bildanzahl);
+  const TBitmap* frame = Form2->Sequenz->GetBild(static_cast<int>(index));
+  if (!frame || !frame->SharedPixels()) return "";  // a frame without pixels draws nothing
+  const bool shown = testing_support::Eventually(
+      [&] { return Form2->Canvas->CopySurface().pixels == frame->SharedPixels(); });
+  return shown ? "" : "playback does not show frame " + std::to_string(index) + "; ";
+}
+
 }  // namespace
 
 class Stress : public testing_support::PanelFixture {};
@@ -60,11 +77,15 @@ TEST_F(Stress, RandomActionsKeepTheInvariants) {
   };
   testing_support::TempFolder folder;
   std::vector<std::string> done;
+  auto time = std::make_shared<testing_support::FakeTime>();
+  std::int64_t now_ms = testing_support::At(0, 0, 1, 10);
+  time->SetMilliseconds(now_ms);
+  platform::SetTimeSource(time);
 
   long long n = 0;
   for (; more(n); ++n) {
     std::string action;
-    switch (pick(0, 15)) {
+    switch (pick(0, 16)) {
       case 0:
         action = "Variabler Wahrnehmungsraum";
         Click(*Form1->Flussspirale);
@@ -143,13 +164,18 @@ TEST_F(Stress, RandomActionsKeepTheInvariants) {
         action = "close";
         Form2->Close();
         break;
+      case 15:
+        action = "F11";
+        platform::test_input::PressKey(*Form2, vkF11);
+        break;
       default:
         action = "wait";
         break;
     }
     done.push_back(action);
     LetPlaybackRun(random);
-    const std::string violation = testing_support::InvariantViolation();
+    const std::string violation =
+        testing_support::InvariantViolation() + LivenessViolation(*time, now_ms);
     if (!violation.empty()) {
       std::ostringstream replay;
       for (std::size_t k = 0; k < done.size(); ++k) replay << "  " << k << ": " << done[k] << "\n";

@@ -8,6 +8,7 @@
 #include "tests/support/FakeTime.h"
 #include "tests/support/Hooks.h"
 #include "tests/support/Invariant.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/VideoFixture.h"
 #include "video/Videofenster.h"
 
@@ -132,16 +133,30 @@ TEST_F(Wiedergabe, RestartShowsTheFrameOfTheNewMoment) {
   EXPECT_INVARIANT();
 }
 
+// The window paints the frame it was given 1:1, also after the sequence is gone.
 TEST_F(Wiedergabe, ShownPixelsOutliveTheSequence) {
   PlaySpiral();
   ASSERT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(9)); }));
-  const platform::Pixel centre = Form2->Sequenz->GetBild(9)->PixelAt(100, 100);
+  const TBitmap& frame = *Form2->Sequenz->GetBild(9);
+  std::vector<std::pair<int, int>> black, white;
+  for (int y = 0; y < frame.Height; ++y) {
+    for (int x = 0; x < frame.Width; ++x) {
+      (frame.PixelAt(x, y) == testing_support::kBlack ? black : white).emplace_back(x, y);
+    }
+  }
+  ASSERT_FALSE(black.empty());
+  ASSERT_FALSE(white.empty());
+  const std::vector<std::pair<int, int>> probes = {
+      black.front(), black[black.size() / 2], black.back(),
+      white.front(), white[white.size() / 2], white.back()};
+  std::vector<platform::Pixel> expected;
+  for (const auto& [x, y] : probes) expected.push_back(frame.PixelAt(x, y) & 0xFFFFFFu);
   Form2->StopVideo();
   Form2->Sequenz.reset();
-  const TFormCanvas::Surface surface = Form2->Canvas->CopySurface();
-  ASSERT_NE(surface.pixels, nullptr);
-  EXPECT_EQ(surface.pixels->PixelAt(100, 100), centre);
-  platform::test_input::PaintNow(*Form2);
+  for (std::size_t k = 0; k < probes.size(); ++k) {
+    const auto [x, y] = probes[k];
+    EXPECT_EQ(platform::test_input::ShownPixel(*Form2, x, y), expected[k]) << x << "," << y;
+  }
 }
 
 TEST_F(Wiedergabe, FramesWithoutPixelsDrawNothing) {
@@ -187,20 +202,28 @@ TEST_F(Wiedergabe, AKeyThatTypesACharacterHidesTheWindowAndStopsPlayback) {
 // F11 types no character: it fills the screen, and returns to the window as it was.
 TEST_F(Wiedergabe, F11FillsTheScreenAndReturnsPlayingInStep) {
   PlaySpiral();
+  int builds = 0;
+  Form2->OnResize = [&](TObject* Sender) {
+    builds += Form2->Sequenz ? 1 : 0;
+    Form2->FormResize(Sender);
+  };
   const platform::test_input::ScreenSize screen = platform::test_input::ScreenOf(*Form2);
   platform::test_input::PressKey(*Form2, vkF11);
   EXPECT_TRUE(Form2->Visible) << "F11 closes nothing";
   EXPECT_TRUE(Form2->FullScreen);
   ASSERT_TRUE(Eventually([&] { return Form2->Sequenz->Breite == screen.width; }));
   EXPECT_EQ(Form2->Sequenz->Hoehe, screen.height);
+  EXPECT_EQ(builds, 1) << "one rebuild for the change to full screen";
   EXPECT_TRUE(Eventually([] { return Shows(Form2->Sequenz->GetBild(9)); })) << "in step";
   EXPECT_INVARIANT();
   // A click restores a maximised window; in full screen it changes nothing visible.
   Form2->FormClick(Form2);
   EXPECT_TRUE(Form2->FullScreen);
+  builds = 0;
   platform::test_input::PressKey(*Form2, vkF11);
   EXPECT_FALSE(Form2->FullScreen);
   ASSERT_TRUE(Eventually([] { return Form2->Sequenz->Breite == 200; }));
+  EXPECT_EQ(builds, 1) << "and one for the way back";
   EXPECT_NE(Form2->VideoThread, nullptr);
   EXPECT_INVARIANT();
 }
