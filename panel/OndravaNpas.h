@@ -23,10 +23,12 @@ class TForm1 : public TForm {
   std::unique_ptr<TButton> Flussstarnoise;
   std::unique_ptr<TButton> ButtonSpeichern;
   std::unique_ptr<TButton> ButtonEnde;
+  // "Pause": it stops playback, and nothing more.
   std::unique_ptr<TButton> ButtonStop;
   std::unique_ptr<TTrackBar> TrackBar1;
   std::unique_ptr<TTrackBar> TrackBar2;
   std::unique_ptr<TLabel> Label4;
+  // "Stop": it ends the animation and hides the video window.
   std::unique_ptr<TButton> Button1;
 
   // Starts playback and moves the video window beside the panel if they overlap.
@@ -36,12 +38,12 @@ class TForm1 : public TForm {
   void FlussflickerClick(TObject* Sender);
   void FlussspirnoiseClick(TObject* Sender);
   void FlussstarnoiseClick(TObject* Sender);
-  void ButtonStopClick(TObject* Sender);
+  void ButtonStopClick(TObject* Sender);  // "Pause"
   void TrackBar1Change(TObject* Sender);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
   void ButtonSpeichernClick(TObject* Sender);
   void TrackBar2Change(TObject* Sender);
-  void Button1Click(TObject* Sender);
+  void Button1Click(TObject* Sender);  // "Stop"
 
  private:
   // Stops playback, makes a new sequence of the kind chosen current and plays it.
