@@ -7,9 +7,10 @@
 # a file, a changed screenshot, the focus, a size), with a deadline generous
 # enough for a sanitizer build on a busy machine.
 # Usage: e2e.sh OndravaN SCENARIO. Leaves no process behind, also on failure.
-# OndravaN.exe runs under Wine, always under openbox (bare Xvfb makes Wine wait
-# 2 s for a window manager at every hidden window), in a Wine prefix of its
-# own: a copy of ONDRAVA_WINE_TEMPLATE where that is set, else a new one.
+# OndravaN.exe runs under Wine, under openbox unless ONDRAVA_E2E_WM is set
+# and empty (bare Xvfb makes Wine wait 2 s for a window manager at every
+# hidden window), in a Wine prefix of its own: a copy of
+# ONDRAVA_WINE_TEMPLATE where that is set, else a new one.
 set -euo pipefail
 program="$1"
 scenario="$2"
@@ -24,7 +25,7 @@ if [[ "$program" == *.exe ]]; then
   if [ -n "${ONDRAVA_WINE_TEMPLATE:-}" ]; then cp -a "$ONDRAVA_WINE_TEMPLATE" "$WINEPREFIX"; fi
   launcher=(wine)
   windows_paths=1
-  ONDRAVA_E2E_WM=openbox
+  ONDRAVA_E2E_WM="${ONDRAVA_E2E_WM-openbox}"
 fi
 xvfb_pid=""
 wm_pid=""
@@ -121,7 +122,11 @@ start_program() {
   app_pid=$!
   eventually visible_windows || fail "the panel did not appear"
   panel="$(visible_windows | head -1)"
-  eventually panel_has_focus || fail "the panel did not get the keyboard"
+  # Wine gives no window the X server's keyboard without a window manager:
+  # there it follows the pointer.
+  if [ -n "$wm" ] || [ ${#launcher[@]} -eq 0 ]; then
+    eventually panel_has_focus || fail "the panel did not get the keyboard"
+  fi
   # Under a window manager the panel gives way to its frame once it is framed.
   # (Under Wine, Wine draws no frame of its own: openbox's is not Windows'.)
   if [ -n "$wm" ] && [ ${#launcher[@]} -eq 0 ]; then
@@ -754,6 +759,30 @@ scenario_ende() {
   button spirale
   eventually video_window || fail "no video window"
   quit_program
+}
+
+# Alt+F4 is the window system's: in the video window it closes the window,
+# on the panel it ends the program. Under Wine without a window manager it is
+# Windows' own default procedure that makes it a close; there a click gives
+# a window the keyboard (Wine's own, which the X server does not show).
+scenario_alt_f4() {
+  start_program
+  button spirale
+  eventually video_window || fail "no video window"
+  local x y w h
+  read -r x y w h < <(client "$(video_window)")
+  pointer_to $((x + w / 2)) $((y + h / 2))
+  xdotool click 1
+  [ -n "$wm" ] && focus "$(video_window)"
+  xdotool key alt+F4
+  eventually no_video_window || fail "Alt+F4 did not close the video window"
+  is_viewable "$panel" || fail "Alt+F4 in the video window closed the panel"
+  read -r x y w h < <(client "$panel")
+  pointer_to $((x + 230)) $((y + 300))
+  xdotool click 1
+  [ -n "$wm" ] && focus "$panel"
+  xdotool key alt+F4
+  wait_for_exit
 }
 
 # A stem with umlauts is saved as it stands; a name the system refuses is
