@@ -9,6 +9,7 @@
 
 #include "platform/qt/private/Fonts.h"
 #include "platform/qt/private/FormWindow.h"
+#include "platform/qt/private/Internal.h"
 #include "platform/window/Controls.h"
 
 namespace {
@@ -51,7 +52,13 @@ TForm::TForm()
   window_->setWindowFlags(FlagsFor(border_icons_));
 }
 
-TForm::~TForm() = default;
+// A window destroyed while it is on the screen may still have a frame that
+// the compositor answers on Qt's Wayland thread after the window is gone
+// (FrameCallbacks.cpp): it goes hidden. Hiding here sends no event to the
+// form, whose own parts are gone by now, only to the window.
+TForm::~TForm() {
+  if (window_->isVisible()) window_->hide();
+}
 
 void TForm::ShowInFront(bool with_focus) {
   window_->setFont(platform::MappedFont(*Font));
@@ -75,6 +82,7 @@ void TForm::SetVisible(bool value) {
   if (value) {
     Show();
   } else {
+    platform::BeforeHiding(*window_);
     window_->hide();
   }
 }
@@ -140,6 +148,7 @@ void TForm::SetFullScreen(bool value) { window_->AskForFullScreen(value); }
 void TForm::SetBorderIcons(TBorderIcons value) {
   border_icons_ = value;
   const bool visible = window_->isVisible();
+  platform::BeforeHiding(*window_);  // new flags make the window anew
   window_->setWindowFlags(FlagsFor(value));
   if (visible) window_->show();
 }

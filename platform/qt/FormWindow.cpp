@@ -180,6 +180,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  BeforeHiding(*this);  // Qt hides the window next
   event->accept();
   input_.Closed();
 }

@@ -1,6 +1,7 @@
 #include "platform/qt/private/MessageBox.h"
 
 #include "platform/qt/private/FocusReturn.h"
+#include "platform/qt/private/Internal.h"
 #include "platform/window/Backend.h"
 
 namespace platform {
@@ -31,9 +32,24 @@ QString WithWrapPoints(const std::string& text) {
   return result;
 }
 
+namespace {
+
+class MessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void done(int result) override {
+    BeforeHiding(*this);
+    QMessageBox::done(result);
+  }
+};
+
+}  // namespace
+
 std::unique_ptr<QMessageBox> MessageBoxFor(TMessageKind kind, const std::string& caption,
                                            const std::string& text, QWidget* over) {
-  return std::make_unique<QMessageBox>(
+  return std::make_unique<MessageBox>(
       kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
       QString::fromStdString(caption), WithWrapPoints(text), QMessageBox::Ok, over);
 }

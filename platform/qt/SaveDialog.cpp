@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/qt/private/FocusReturn.h"
+#include "platform/qt/private/Internal.h"
 #include "platform/qt/private/SaveDialogNames.h"
 #include "platform/window/Backend.h"
 
@@ -23,6 +24,10 @@ class SaveFileDialog : public QFileDialog {
   std::optional<std::string> chosen;
 
  protected:
+  void done(int result) override {
+    BeforeHiding(*this);
+    QFileDialog::done(result);
+  }
   void accept() override {
     auto* edit = findChild<QLineEdit*>("fileNameEdit");
     const QString typed = edit ? edit->text() : QString();

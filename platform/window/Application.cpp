@@ -10,8 +10,11 @@ TApplication::TApplication(int& argc, char** argv) : argc_(argc), argv_(argv) {
   Application = this;
 }
 
-// The forms go before the connection to the window system that they use.
+// The forms go before the connection to the window system that they use,
+// and hide first, while all of them are whole: a window system may still be
+// answering a window's last frame (BeforeHiding on Wayland).
 TApplication::~TApplication() {
+  for (const std::unique_ptr<TForm>& form : forms_) form->Visible = false;
   forms_.clear();
   connection_.reset();
   Application = nullptr;

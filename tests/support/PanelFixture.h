@@ -30,6 +30,9 @@ class PanelFixture : public ::testing::Test {
   }
   void TearDown() override {
     RestoreHooks();
+    // Hidden while both are whole, as the application object hides its forms.
+    video_->Visible = false;
+    panel_->Visible = false;
     video_.reset();
     panel_.reset();
     Form1 = nullptr;

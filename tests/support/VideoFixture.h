@@ -23,6 +23,7 @@ class VideoFixture : public ::testing::Test {
   }
   void TearDown() override {
     RestoreHooks();
+    form_->Visible = false;  // as the application object hides its forms
     form_.reset();
     Form2 = nullptr;
   }

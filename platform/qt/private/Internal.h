@@ -9,9 +9,15 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace platform {
 
 // The virtual-key code of a Qt key; 0 for keys that no rule names.
 std::uint16_t VirtualKeyOf(int qt_key);
+
+// Before a window hides or goes: waits until the compositor has answered
+// its last frame (FrameCallbacks.cpp). Only on Wayland.
+void BeforeHiding(QWidget& widget);
 
 }  // namespace platform
