@@ -43,18 +43,27 @@ void LetPlaybackRun(std::mt19937& random) {
   } while (std::chrono::steady_clock::now() < until);
 }
 
-// Empty when playback is stopped or shows the frame of the moment, else what it shows instead.
-std::string LivenessViolation(testing_support::FakeTime& time, std::int64_t& now_ms) {
-  if (!Form2->VideoThread || Form2->VideoThread->Finished()) return "";
-  now_ms += Form2->Verzoegerung;
-  time.SetMilliseconds(now_ms);
+// Whether the window shows the frame of the moment, or nothing plays that
+// could show one. Looked at afresh each time: a resize delivered meanwhile
+// rebuilds the frames.
+bool ShowsTheMoment() {
+  if (!Form2->VideoThread || Form2->VideoThread->Finished() || !Form2->Sequenz) return true;
   const std::int64_t index =
       TVideoThread::Bildindex(Time(), Form2->Verzoegerung, Form2->Bildanzahl);
   const TBitmap* frame = Form2->Sequenz->GetBild(static_cast<int>(index));
-  if (!frame || !frame->SharedPixels()) return "";  // a frame without pixels draws nothing
-  const bool shown = testing_support::Eventually(
-      [&] { return Form2->Canvas->CopySurface().pixels == frame->SharedPixels(); });
-  return shown ? "" : "playback does not show frame " + std::to_string(index) + "; ";
+  if (!frame || !frame->SharedPixels()) return true;  // a frame without pixels draws nothing
+  return Form2->Canvas->CopySurface().pixels == frame->SharedPixels();
+}
+
+// Empty when playback lives: the clock moves on by one delay, and the
+// window comes to show the frame of the new moment.
+std::string LivenessViolation(testing_support::FakeTime& time, std::int64_t& now_ms) {
+  if (!Form2->VideoThread) return "";
+  now_ms += Form2->Verzoegerung;
+  time.SetMilliseconds(now_ms);
+  return testing_support::Eventually(ShowsTheMoment)
+             ? ""
+             : "playback does not show the frame of the moment; ";
 }
 
 }  // namespace

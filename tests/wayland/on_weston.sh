@@ -27,4 +27,8 @@ until [ -S "$runtime/$socket" ]; do
   [ $SECONDS -lt $end ] || { echo "weston did not start" >&2; exit 1; }
   sleep 0.05
 done
+# Under the leak checker: the whole stack of each allocation, since Qt's
+# Wayland client loads Mesa's EGL driver and unloads it before the check,
+# and only whole stacks still name a library that the suppressions list.
+if [ -n "${LSAN_OPTIONS:-}" ]; then export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"; fi
 WAYLAND_DISPLAY="$socket" ONDRAVA_TEST_PLATFORM=wayland QT_QPA_PLATFORM=wayland "$@"
