@@ -48,7 +48,7 @@ class SaveFileDialog : public QFileDialog {
 
 }  // namespace
 
-std::optional<std::string> AskTheUser(const SaveDialogRequest& request) {
+std::optional<SaveDialogChoice> AskTheUser(const SaveDialogRequest& request) {
   // Over the window the user works in, which gets the keyboard back afterwards.
   const FocusReturn focus;
   SaveFileDialog dialog(focus.Window());
@@ -57,11 +57,16 @@ std::optional<std::string> AskTheUser(const SaveDialogRequest& request) {
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QString::fromStdString(QtFilterFrom(request.filter)));
+  const QStringList types = QString::fromStdString(QtFilterFrom(request.filter)).split(";;");
+  dialog.setNameFilters(types);
+  if (request.filter_index >= 1 && request.filter_index <= types.size()) {
+    dialog.selectNameFilter(types[request.filter_index - 1]);
+  }
   if (!request.initial_name.empty())
     dialog.selectFile(QString::fromStdString(request.initial_name));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.chosen;
+  if (dialog.exec() != QDialog::Accepted || !dialog.chosen) return std::nullopt;
+  return SaveDialogChoice(*dialog.chosen,
+                          static_cast<int>(types.indexOf(dialog.selectedNameFilter())) + 1);
 }
 
 std::string QtFilterFrom(const std::string& filter) {

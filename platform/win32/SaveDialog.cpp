@@ -5,6 +5,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/pure/win32/Text.h"
@@ -27,7 +28,7 @@ std::wstring FilterFor(const std::string& filter) {
 
 }  // namespace
 
-std::optional<std::string> AskTheUser(const SaveDialogRequest& request) {
+std::optional<SaveDialogChoice> AskTheUser(const SaveDialogRequest& request) {
   const std::wstring filter = FilterFor(request.filter);
   // Room for names beyond 260 characters.
   std::wstring name(32768, L'\0');
@@ -37,13 +38,13 @@ std::optional<std::string> AskTheUser(const SaveDialogRequest& request) {
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = DialogOwner();
   dialog.lpstrFilter = filter.c_str();
-  dialog.nFilterIndex = 1;
+  dialog.nFilterIndex = static_cast<DWORD>(std::max(request.filter_index, 1));
   dialog.lpstrFile = name.data();
   dialog.nMaxFile = static_cast<DWORD>(name.size());
   dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
   if (!GetSaveFileNameW(&dialog)) return std::nullopt;
   name.resize(name.find(L'\0'));
-  return Utf8(name);
+  return SaveDialogChoice(Utf8(name), static_cast<int>(dialog.nFilterIndex));
 }
 
 }  // namespace platform

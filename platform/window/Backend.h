@@ -16,9 +16,9 @@ class TForm;
 
 namespace platform {
 
-// The full path the user confirmed in the window system's save dialog, or
-// nothing for a cancel.
-std::optional<std::string> AskTheUser(const SaveDialogRequest& request);
+// The full path the user confirmed in the window system's save dialog and
+// the file type chosen, or nothing for a cancel.
+std::optional<SaveDialogChoice> AskTheUser(const SaveDialogRequest& request);
 
 // A modal box with the text and one OK button, over the window the user works in.
 void ShowSystemMessageBox(TMessageKind kind, const std::string& caption, const std::string& text);

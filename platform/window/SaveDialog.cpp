@@ -19,10 +19,11 @@ void SetSaveDialogAnswer(SaveDialogAnswer answer) { Answer() = std::move(answer)
 }  // namespace platform
 
 bool TSaveDialog::Execute() {
-  const platform::SaveDialogRequest request{Filter, FileName};
-  const std::optional<std::string> chosen =
+  const platform::SaveDialogRequest request{Filter, FileName, FilterIndex};
+  const std::optional<platform::SaveDialogChoice> chosen =
       platform::Answer() ? platform::Answer()(request) : platform::AskTheUser(request);
-  if (!chosen || chosen->empty()) return false;
-  FileName = *chosen;
+  if (!chosen || chosen->path.empty()) return false;
+  FileName = chosen->path;
+  if (chosen->filter_index > 0) FilterIndex = chosen->filter_index;
   return true;
 }

@@ -761,6 +761,42 @@ scenario_ende() {
   quit_program
 }
 
+# The GIF type chosen in the real save dialog (by the keyboard: the name,
+# then Tab to the type and Down to "GIF-Animation"): one file, whose frames
+# and delays ImageMagick lists; the dialog opens with that type again, and
+# the Bitmap type chosen back writes the numbered BMP files as before.
+scenario_save_gif() {
+  start_program
+  button spirale
+  eventually video_window || fail "no video window"
+  button speichern
+  eventually dialog_has_focus || fail "no save dialog with the keyboard"
+  xdotool type --delay 2 "$(typed_path "$work/frames/spirale")"
+  xdotool key Tab Down Return
+  eventually test -s "$work/frames/spirale.gif" || fail "no GIF written: $(ls "$work/frames")"
+  eventually panel_has_focus_or_bare || fail "the panel did not get the keyboard back"
+  local listed
+  listed="$(identify -format '%T %W %H\n' "$work/frames/spirale.gif")"
+  [ "$(printf '%b' "$listed" | grep -c '^4 200 200$')" -eq 16 ] ||
+    fail "ImageMagick lists: $(printf '%b' "$listed" | sort | uniq -c)"
+  [ "$(find "$work/frames" -name '*.bmp' | wc -l)" -eq 0 ] || fail "BMP files written too"
+  button speichern
+  eventually dialog_has_focus || fail "no save dialog the second time"
+  xdotool type --delay 2 "$(typed_path "$work/frames/gif2")"
+  xdotool key Return
+  eventually test -s "$work/frames/gif2.gif" || fail "the dialog did not keep the GIF type"
+  eventually panel_has_focus_or_bare || fail "the panel did not get the keyboard back"
+  button speichern
+  eventually dialog_has_focus || fail "no save dialog the third time"
+  xdotool type --delay 2 "$(typed_path "$work/frames/bild")"
+  xdotool key Tab Up Return
+  eventually has_files bild 16 || fail "$(count_files bild) BMP files after choosing Bitmap back"
+}
+# The panel has the keyboard, where a window system gives it to a window.
+panel_has_focus_or_bare() {
+  { [ -z "$wm" ] && [ ${#launcher[@]} -gt 0 ]; } || panel_has_focus
+}
+
 # Alt+F4 is the window system's: in the video window it closes the window,
 # on the panel it ends the program. Under Wine without a window manager it is
 # Windows' own default procedure that makes it a close; there a click gives

@@ -111,3 +111,25 @@ TEST(SaveDialog, ChosenPathJoinsWithoutChangingTheName) {
   EXPECT_EQ(platform::ChosenPath("/a", "~", "/root"), "/root");
   EXPECT_EQ(platform::ChosenPath("/a", "~x", "/root"), "/a/~x");
 }
+
+TEST(SaveDialog, OpensWithTheTypeChosenBeforeAndTellsTheTypeChosen) {
+  TempFolder folder;
+  TSaveDialog dialog;
+  dialog.Filter = "Bitmap (*.bmp)|*.bmp|GIF-Animation (*.gif)|*.gif";
+  dialog.FilterIndex = 2;
+  std::string shown;
+  QTimer::singleShot(0, [&] {
+    auto* file_dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    QLineEdit* field = NameField();
+    if (!file_dialog || !field) return;
+    shown = file_dialog->selectedNameFilter().toStdString();
+    file_dialog->selectNameFilter("Bitmap (*.bmp)");
+    field->clear();
+    Type(field, folder / "x");
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(shown, "GIF-Animation (*.gif)");
+  EXPECT_EQ(dialog.FilterIndex, 1) << "the type chosen";
+  EXPECT_EQ(dialog.FileName, folder / "x");
+}

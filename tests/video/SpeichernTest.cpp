@@ -1,5 +1,6 @@
-// Saving a sequence as numbered BMP files: the names, cancelling, replacing,
-// and a file that cannot be written midway.
+// Saving a sequence as numbered BMP files or as one GIF: the names,
+// cancelling, replacing, a file that cannot be written midway, the type the
+// dialog keeps, and the notice for GIF frames shorter than players show.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,11 +32,14 @@ class Speichern : public testing_support::VideoFixture {
     platform::SetSaveDialogAnswer(nullptr);
     VideoFixture::TearDown();
   }
-  // The user confirms `name` in the dialog; the dialog saw `asked`.
-  void UserChooses(std::optional<std::string> name) {
-    platform::SetSaveDialogAnswer([this, name](const platform::SaveDialogRequest& request) {
+  // The user confirms `name` in the dialog, of the type `type` (0: the one
+  // the dialog shows); the dialog saw `asked`.
+  void UserChooses(std::optional<std::string> name, int type = 0) {
+    platform::SetSaveDialogAnswer([this, name, type](const platform::SaveDialogRequest& request)
+                                      -> std::optional<platform::SaveDialogChoice> {
       asked_ = request;
-      return name;
+      if (!name) return std::nullopt;
+      return platform::SaveDialogChoice(*name, type);
     });
   }
   void Build(int count) {
@@ -77,8 +81,52 @@ TEST_F(Speichern, NamesFollowTheChosenStem) {
           << name;
     }
   }
-  EXPECT_EQ(asked_.filter, "Bitmap (*.bmp)|*.bmp");
+  EXPECT_EQ(asked_.filter, "Bitmap (*.bmp)|*.bmp|GIF-Animation (*.gif)|*.gif");
+  EXPECT_EQ(asked_.filter_index, 1) << "Bitmap the first time";
   EXPECT_TRUE(MessageLog().empty());
+}
+
+TEST_F(Speichern, TheGifTypeWritesOneFileAndTheDialogKeepsTheType) {
+  struct Case {
+    std::string typed, expected;
+  };
+  for (const Case& c : {Case{"x", "x.gif"}, Case{"x.gif", "x.gif"}, Case{"x.GIF", "x.GIF.gif"},
+                        Case{"x.bmp", "x.bmp.gif"}}) {
+    TempFolder folder;
+    Build(4);
+    UserChooses(folder / c.typed, 2);
+    Form2->Sequenz->Speichern();
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{c.expected}) << "typed " << c.typed;
+  }
+  UserChooses(folder_ / "y");
+  Form2->Sequenz->Speichern();
+  EXPECT_EQ(asked_.filter_index, 2) << "the dialog opens with the type chosen before";
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"y.gif"});
+  UserChooses(folder_ / "y", 1);
+  Form2->Sequenz->Speichern();
+  EXPECT_EQ(folder_.Names().size(), 5u) << "y.gif and four BMP files";
+  EXPECT_TRUE(MessageLog().empty());
+}
+
+TEST_F(Speichern, AGifWhoseFramesAreShorterThanPlayersShowSaysSo) {
+  struct Case {
+    int delay;
+    bool notice;
+  };
+  for (const Case c : {Case{15, true}, Case{19, true}, Case{20, false}, Case{40, false}}) {
+    MessageLog().clear();
+    Build(4);
+    Form2->Verzoegerung = c.delay;
+    UserChooses(folder_ / "x", 2);
+    Form2->Sequenz->Speichern();
+    ASSERT_EQ(MessageLog().size(), c.notice ? 1u : 0u) << c.delay << " ms";
+    if (c.notice) {
+      EXPECT_EQ(MessageLog()[0].text,
+                "Die GIF-Datei zeigt jedes Bild 20 ms lang; kürzer zeigen Browser und "
+                "Präsentationsprogramme GIF-Bilder nicht.");
+      EXPECT_EQ(MessageLog()[0].kind, TMessageKind::Information);
+    }
+  }
 }
 
 TEST_F(Speichern, TheDialogOpensWithThePreviousName) {
