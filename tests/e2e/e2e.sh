@@ -356,10 +356,14 @@ scenario_same_frames_as_linux() {
   program="$ONDRAVA_E2E_REFERENCE" launcher=() windows_paths=""
   start_program
   save_every_animation linux_
+  save_gif_as linux_starnoise
   quit_program
   program="$own_program" launcher=("${own_launcher[@]}") windows_paths="$own_paths"
   start_program
   save_every_animation
+  save_gif_as starnoise
+  cmp -s "$work/frames/linux_starnoise.gif" "$work/frames/starnoise.gif" ||
+    fail "the GIF differs from the Linux build's"
   local kind k
   for kind in spirale flicker spirnoise starnoise; do
     for k in $(seq -w 1 16); do
@@ -761,35 +765,40 @@ scenario_ende() {
   quit_program
 }
 
-# The GIF type chosen in the real save dialog (by the keyboard: the name,
-# then Tab to the type and Down to "GIF-Animation"): one file, whose frames
-# and delays ImageMagick lists; the dialog opens with that type again, and
-# the Bitmap type chosen back writes the numbered BMP files as before.
+# save_gif_as STEM: the current loop as one GIF, the type chosen in the real
+# save dialog by the keyboard (Tab to the type, Down to "GIF-Animation",
+# back to the name), then the name typed.
+save_gif_as() {
+  button speichern
+  eventually dialog_has_focus || fail "no save dialog with the keyboard"
+  xdotool key Tab Down shift+Tab
+  xdotool type --delay 2 "$(typed_path "$work/frames/$1")"
+  xdotool key Return
+  eventually test -s "$work/frames/$1.gif" || fail "no GIF written: $(ls "$work/frames")"
+  eventually panel_has_focus_or_bare || fail "the panel did not get the keyboard back"
+}
+
+# The GIF type chosen in the real save dialog: one file, whose frames and
+# delays ImageMagick lists; the dialog opens with that type again, and the
+# Bitmap type chosen back writes the numbered BMP files as before.
 scenario_save_gif() {
   start_program
   button spirale
   eventually video_window || fail "no video window"
-  button speichern
-  eventually dialog_has_focus || fail "no save dialog with the keyboard"
-  xdotool type --delay 2 "$(typed_path "$work/frames/spirale")"
-  xdotool key Tab Down Return
-  eventually test -s "$work/frames/spirale.gif" || fail "no GIF written: $(ls "$work/frames")"
-  eventually panel_has_focus_or_bare || fail "the panel did not get the keyboard back"
+  save_gif_as spirale
   local listed
   listed="$(identify -format '%T %W %H\n' "$work/frames/spirale.gif")"
   [ "$(printf '%b' "$listed" | grep -c '^4 200 200$')" -eq 16 ] ||
     fail "ImageMagick lists: $(printf '%b' "$listed" | sort | uniq -c)"
   [ "$(find "$work/frames" -name '*.bmp' | wc -l)" -eq 0 ] || fail "BMP files written too"
-  button speichern
-  eventually dialog_has_focus || fail "no save dialog the second time"
-  xdotool type --delay 2 "$(typed_path "$work/frames/gif2")"
-  xdotool key Return
+  save_frames gif2
   eventually test -s "$work/frames/gif2.gif" || fail "the dialog did not keep the GIF type"
   eventually panel_has_focus_or_bare || fail "the panel did not get the keyboard back"
   button speichern
   eventually dialog_has_focus || fail "no save dialog the third time"
+  xdotool key Tab Up shift+Tab
   xdotool type --delay 2 "$(typed_path "$work/frames/bild")"
-  xdotool key Tab Up Return
+  xdotool key Return
   eventually has_files bild 16 || fail "$(count_files bild) BMP files after choosing Bitmap back"
 }
 # The panel has the keyboard, where a window system gives it to a window.
