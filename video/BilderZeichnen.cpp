@@ -21,6 +21,17 @@ unsigned Threads(std::size_t bilder) {
   return static_cast<unsigned>(std::clamp<std::size_t>(bilder, 1, std::max(kerne, 1u)));
 }
 
+// The helper threads, joined on every way out of the scope.
+struct THelfer {
+  THelfer() = default;
+  THelfer(const THelfer&) = delete;
+  THelfer& operator=(const THelfer&) = delete;
+  ~THelfer() {
+    for (std::thread& t : threads) t.join();
+  }
+  std::vector<std::thread> threads;
+};
+
 // Runs job(i) for every i < n on every core, the calling thread among them,
 // and returns when all have ended: the lowest i whose job failed (n when
 // none did), and its error. Jobs after a failed one may be skipped.
@@ -46,12 +57,12 @@ TErgebnis FuerJedesBild(std::size_t n, const std::function<void(std::size_t)>& j
     }
   };
   {
-    std::vector<std::jthread> helfer;
+    THelfer helfer;
     for (unsigned k = 1; k < Threads(n); ++k) {
       try {
-        helfer.emplace_back(arbeite);
+        helfer.threads.emplace_back(arbeite);
       } catch (const std::system_error&) {
-        break;  // fewer helpers: every job gets done all the same
+        break;  // fewer helpers (none on the web page): every job gets done all the same
       }
     }
     arbeite();

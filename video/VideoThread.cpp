@@ -7,10 +7,6 @@
 
 namespace {
 
-// A stop and a new delay wake the thread at once; the time of day is looked
-// at again at least this often in case the system clock is set meanwhile.
-constexpr std::int64_t kLaengsterSchlafUs = 100000;
-
 std::int64_t JetztUs() { return platform::CurrentTimeSource().MicrosecondsSinceMidnight(); }
 
 }  // namespace
@@ -26,22 +22,21 @@ std::int64_t TVideoThread::Bildindex(double t, std::int32_t Verzoegerung, std::i
   return n % std::max(Bildanzahl, 1);
 }
 
-void TVideoThread::Execute() {
-  std::int64_t last = -1;
-  while (!Terminated()) {
-    Verzoegerung = Form2->Verzoegerung;
-    // One reading of the clock chooses the frame and the moment to look again.
-    const std::int64_t jetzt = JetztUs();
-    const std::int64_t index = Bildindex(platform::TimeOfDay(jetzt), Verzoegerung, Bildanzahl);
-    if (index != last) {
-      if (TBitmap* bild = Form2->Sequenz->GetBild(static_cast<int>(index))) {
-        TCanvasLock lock(*Form2->Canvas);
-        Form2->Canvas->Draw(0, 0, bild);
-      }
+// One reading of the clock chooses the frame and the moment to look again.
+// A stop, a new delay, or a clock that goes back (midnight, or the system
+// clock set back) brings the next step forward; the index is then computed afresh.
+TNextStep TVideoThread::Step() {
+  Verzoegerung = Form2->Verzoegerung;
+  const std::int64_t jetzt = JetztUs();
+  const std::int64_t index = Bildindex(platform::TimeOfDay(jetzt), Verzoegerung, Bildanzahl);
+  if (index != letztes_) {
+    if (TBitmap* bild = Form2->Sequenz->GetBild(static_cast<int>(index))) {
+      TCanvasLock lock(*Form2->Canvas);
+      Form2->Canvas->Draw(0, 0, bild);
     }
-    last = index;
-    WarteAufNaechstesBild(jetzt, index);
   }
+  letztes_ = index;
+  return {jetzt, NaechsterWechselUs(jetzt, index)};
 }
 
 // The next moment the index can change: the next multiple of the delay. Right
@@ -52,19 +47,4 @@ std::int64_t TVideoThread::NaechsterWechselUs(std::int64_t jetzt, std::int64_t i
   const std::int64_t ms = jetzt / 1000;
   const bool nachzuegler = index != (ms / v) % std::max(Bildanzahl, 1);
   return nachzuegler ? (ms + 1) * 1000 : (ms / v + 1) * v * 1000;
-}
-
-// Sleeps instead of polling the clock without pause, until the index can
-// change. A stop, a new delay, or a clock that goes back (midnight, or the
-// system clock set back) ends the sleep early; the index is then computed afresh.
-void TVideoThread::WarteAufNaechstesBild(std::int64_t gelesen, std::int64_t index) {
-  const std::uint64_t gesehen = Wake().Generation();
-  const std::int64_t ziel = NaechsterWechselUs(gelesen, index);
-  while (!Terminated() && Form2->Verzoegerung == Verzoegerung) {
-    const std::int64_t jetzt = JetztUs();
-    if (jetzt >= ziel || jetzt < gelesen) return;
-    if (Wake().Generation() != gesehen) return;
-    platform::CurrentTimeSource().SleepFor(
-        std::chrono::microseconds(std::min(ziel - jetzt, kLaengsterSchlafUs)), Wake(), gesehen);
-  }
 }

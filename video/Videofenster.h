@@ -89,7 +89,9 @@ class TFlussstarnoise : public TBildSequenz {
 };
 
 // Plays the current sequence: whenever the frame that belongs to the local
-// time of day changes, it draws that frame onto the video window.
+// time of day changes, it draws that frame onto the video window. Each step
+// draws the frame of its moment if it changed and is due again when the
+// frame can change next.
 class TVideoThread : public TThread {
  public:
   ~TVideoThread() override;
@@ -102,11 +104,11 @@ class TVideoThread : public TThread {
   static std::int64_t Bildindex(double t, std::int32_t Verzoegerung, std::int32_t Bildanzahl);
 
  protected:
-  void Execute() override;
+  TNextStep Step() override;
 
  private:
   std::int64_t NaechsterWechselUs(std::int64_t jetzt, std::int64_t index) const;
-  void WarteAufNaechstesBild(std::int64_t gelesen, std::int64_t index);
+  std::int64_t letztes_ = -1;
 };
 
 class TForm2;

@@ -1,57 +1,28 @@
+// What every system's threads share: stopping, the priority, and when a step
+// is due. How the steps are run is each system's (SystemThread.cpp, web/).
 #include "platform/pure/Thread.h"
 
 #include <stdexcept>
-
-#include "platform/pure/System.h"
-
-namespace {
-
-std::atomic<int> running{0};
-
-}  // namespace
-
-TThread::~TThread() {
-  Terminate();
-  WaitFor();
-}
-
-void TThread::Resume() {
-  if (!thread_.joinable() && !finished_) thread_ = std::thread([this] { Run(); });
-}
 
 void TThread::Terminate() {
   terminated_ = true;
   wake_.Notify();
 }
 
-void TThread::WaitFor() {
-  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
-}
-
-int TThread::Running() { return running.load(); }
-
 void TThread::SetPriority(TThreadPriority value) {
   // The timer slack can only be set by the thread itself, so the priority
   // must be known when it starts.
-  if (thread_.joinable() || finished_) {
+  if (started_) {
     throw std::logic_error("TThread: the priority is set before the thread starts");
   }
   priority_ = value;
 }
 
-// Runs on the thread itself: both settings act on the calling thread.
-void TThread::ApplyPriority() {
-  platform::system::SetCurrentThreadPriority(static_cast<int>(priority_.load()) - tpNormal);
+bool TThread::StepDue(std::int64_t now) const {
+  return wake_.Generation() != seen_ || next_.DueAt(now);
 }
 
-void TThread::Run() {
-  ++running;
-  ApplyPriority();
-  try {
-    Execute();
-  } catch (...) {
-    // Ends the thread quietly; its owner finds it finished.
-  }
-  finished_ = true;
-  --running;
+void TThread::RunStep() {
+  seen_ = wake_.Generation();
+  next_ = Step();
 }

@@ -4,7 +4,9 @@
 #include <sys/prctl.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/pure/Thread.h"
 
@@ -20,11 +22,12 @@ class Recorder : public TThread {
   std::atomic<long> slack{-1};
 
  protected:
-  void Execute() override {
+  TNextStep Step() override {
     slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     ran = true;
-    while (!Terminated()) Wake().WaitFor(std::chrono::milliseconds(100), Wake().Generation());
+    return {0, kMicrosecondsPerDay};  // woken or stopped only
   }
+  static constexpr std::int64_t kMicrosecondsPerDay = 86400000000;
 };
 
 }  // namespace
@@ -36,6 +39,8 @@ TEST(Thread, RunsOnlyAfterResumeAndAppliesItsPriorityToItself) {
   EXPECT_EQ(TThread::Running(), 0);
   EXPECT_FALSE(thread.ran);
   thread.Resume();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!thread.ran && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   thread.Terminate();
   thread.WaitFor();
   EXPECT_TRUE(thread.ran);
