@@ -25,6 +25,10 @@
 // A rename that another program holds up (a virus scanner looking at the
 // fresh file) is tried again for a few seconds. Names that Windows' own
 // paths refuse are refused (RefusedNames.h).
+//
+// The web page has no file system: a committed file is a download of its
+// name, and the files of a FileBatch one zip download (web/NewFile.cpp).
+// Under node, which runs the tests, it is a file of the name.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +54,20 @@ class NewFile {
   // Each system's way of making the file.
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// Files written one after another that belong together, for as long as the
+// batch lives. On the desktop they are simply files; in the web page they
+// become one download, `zip_name`, holding each committed file under its
+// name, delivered when the batch ends (with those committed so far, also
+// when an error ends it early); a batch without a committed file delivers
+// nothing.
+class FileBatch {
+ public:
+  explicit FileBatch(const std::string& zip_name);
+  FileBatch(const FileBatch&) = delete;
+  FileBatch& operator=(const FileBatch&) = delete;
+  ~FileBatch();
 };
 
 // For tests: the way new files take, as on file systems and in sandboxes

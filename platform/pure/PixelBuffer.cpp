@@ -25,8 +25,8 @@ AllocationGate& Gate() {
 std::size_t DefaultBudget() {
   static const std::size_t budget = [] {
     const std::uint64_t memory = system::PhysicalMemoryBytes();
-    if (memory == 0) return static_cast<std::size_t>(1) << 32;
-    return static_cast<std::size_t>(memory / 2);
+    const std::uint64_t budget = memory == 0 ? std::uint64_t{1} << 32 : memory / 2;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(budget, SIZE_MAX));
   }();
   return budget;
 }
@@ -67,7 +67,9 @@ const std::array<Octet, 256>& Octets() {
 template <class T>
 std::unique_ptr<T[]> AllocateArray(std::size_t count, int width, int height) {
   try {
-    return std::make_unique_for_overwrite<T[]>(count);
+    // Left uninitialised, as every pixel is written before it is read (not
+    // every standard library has make_unique_for_overwrite yet).
+    return std::unique_ptr<T[]>(new T[count]);
   } catch (const std::bad_alloc&) {
     ThrowOutOfResources(width, height);
   }

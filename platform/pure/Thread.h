@@ -69,6 +69,8 @@ class TThread : public TObject {
   bool Terminated() const { return terminated_; }
 
  private:
+  // The web page's animation frames run the steps (web/Thread.cpp).
+  friend struct TThreadFrames;
   void Run();
   void ApplyPriority();
   // Whether the next step is due: woken, or its moment has come.

@@ -81,6 +81,10 @@ bool MakeDurable(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL; }
 
 }  // namespace
 
+// Files on a disk need no gathering.
+FileBatch::FileBatch(const std::string&) {}
+FileBatch::~FileBatch() = default;
+
 void SetUnnamedFiles(UnnamedFiles mode) { unnamed_files = mode; }
 
 struct NewFile::Impl {

@@ -179,6 +179,10 @@ void NewFile::Write(const std::uint8_t* data, std::size_t size) { impl_->Write(d
 void NewFile::Commit() { impl_->Commit(); }
 
 // Windows has no unnamed files: every way is the named one.
+// Files on a disk need no gathering.
+FileBatch::FileBatch(const std::string&) {}
+FileBatch::~FileBatch() = default;
+
 void SetUnnamedFiles(UnnamedFiles) {}
 
 void SetRenameRetryObserver(std::function<void()> observer) {

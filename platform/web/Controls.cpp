@@ -1,0 +1,226 @@
+// Controls as the page's own HTML controls: a label is a text, a button a
+// <button> with its caption as its text, a slider an <input type="range">.
+// The page tells a slider's keys, pointer and moves to the shared rules of
+// its reports; the page's own keys for it are replaced by the program's
+// steps (LineSize for the arrows, PageSize for Page Up and Down).
+#include "platform/window/Controls.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/web/private/ControlParts.h"
+#include "platform/web/private/FormWindow.h"
+#include "platform/web/private/Page.h"
+#include "platform/window/Backend.h"
+#include "platform/window/FormAccess.h"
+#include "platform/window/Layout.h"
+
+namespace platform {
+
+enum ControlKind { kLabel, kButton, kSlider };
+
+namespace {
+
+std::map<int, ControlParts*>& Parts() {
+  static std::map<int, ControlParts*> parts;
+  return parts;
+}
+
+int FormId(TForm& form) { return FormAccess::Window(form).Id(); }
+
+}  // namespace
+
+ControlParts::ControlParts(TControl& owner, int form, int kind)
+    : control(owner), id(ondrava_control_create(form, kind)) {
+  Parts()[id] = this;
+}
+
+ControlParts::~ControlParts() {
+  Parts().erase(id);
+  ondrava_control_destroy(id);
+}
+
+ControlParts* ControlParts::WithId(int id) {
+  const auto it = Parts().find(id);
+  return it == Parts().end() ? nullptr : it->second;
+}
+
+void ChainTabOrder(TForm&, const std::vector<TControl*>& ordered) {
+  for (std::size_t k = 0; k < ordered.size(); ++k) {
+    ondrava_control_set_tab_position(FormAccess::Parts(*ordered[k]).id, static_cast<int>(k));
+  }
+}
+
+}  // namespace platform
+
+namespace {
+
+std::unique_ptr<platform::ControlParts> Make(TControl& owner, TForm& parent, int kind) {
+  return std::make_unique<platform::ControlParts>(owner, platform::FormId(parent), kind);
+}
+
+void ShowSlider(const platform::ControlParts& parts) {
+  ondrava_slider_set(parts.id, parts.min, parts.max, parts.position, parts.frequency);
+}
+
+}  // namespace
+
+TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
+    : parent_(Parent), parts_(std::move(parts)) {
+  platform::FormAccess::Controls(parent_).push_back(this);
+}
+
+TControl::~TControl() {
+  auto& controls = platform::FormAccess::Controls(parent_);
+  controls.erase(std::remove(controls.begin(), controls.end(), this), controls.end());
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  parts_->left = ALeft;
+  parts_->top = ATop;
+  parts_->width = AWidth;
+  parts_->height = AHeight;
+  parts_->bounds_width = AWidth;
+  ondrava_control_set_bounds(parts_->id, ALeft, ATop, AWidth, AHeight);
+}
+
+int TControl::GetLeft() const { return parts_->left; }
+int TControl::GetTop() const { return parts_->top; }
+int TControl::GetWidth() const { return parts_->width; }
+int TControl::GetHeight() const { return parts_->height; }
+
+// The page condenses a caption wider than its control when it sets the text.
+void TControl::FitCaption() { ondrava_control_set_text(parts_->id, parts_->caption.c_str()); }
+
+TLabel::TLabel(TForm& Parent) : TControl(Parent, Make(*this, Parent, platform::kLabel)) {}
+
+std::string TLabel::GetCaption() const { return Parts().caption; }
+
+// Labels size themselves to their caption, as far as the form's client area reaches.
+void TLabel::SetCaption(std::string value) {
+  platform::ControlParts& parts = Parts();
+  parts.caption = std::move(value);
+  const int form = platform::FormId(parent_);
+  // The client area in CSS pixels, the controls' units.
+  const int client = ondrava_form_get(form, 6);
+  parts.width = platform::LabelWidth(ondrava_text_width(form, parts.caption.c_str()), parts.left,
+                                     client, parts.bounds_width);
+  ondrava_control_set_bounds(parts.id, parts.left, parts.top, parts.width, parts.height);
+  FitCaption();
+}
+
+TButton::TButton(TForm& Parent) : TControl(Parent, Make(*this, Parent, platform::kButton)) {}
+
+std::string TButton::GetCaption() const { return Parts().caption; }
+void TButton::SetCaption(std::string value) {
+  Parts().caption = std::move(value);
+  FitCaption();
+}
+
+TTrackBar::TTrackBar(TForm& Parent) : TControl(Parent, Make(*this, Parent, platform::kSlider)) {
+  Parts().on_report = [this] { Report(); };
+  ShowSlider(Parts());
+}
+
+int TTrackBar::GetMin() const { return Parts().min; }
+void TTrackBar::SetMin(int value) {
+  Parts().min = value;
+  Parts().max = std::max(Parts().max, value);
+  SetPosition(Parts().position);
+}
+int TTrackBar::GetMax() const { return Parts().max; }
+void TTrackBar::SetMax(int value) {
+  Parts().max = value;
+  Parts().min = std::min(Parts().min, value);
+  SetPosition(Parts().position);
+}
+int TTrackBar::GetPosition() const { return Parts().position; }
+// A position set by the program goes through the same report rule as the user's moves.
+void TTrackBar::SetPosition(int value) {
+  platform::ControlParts& parts = Parts();
+  parts.position = std::clamp(value, parts.min, parts.max);
+  ShowSlider(parts);
+  if (parts.reports.Moved(parts.position)) Report();
+}
+int TTrackBar::GetFrequency() const { return Parts().frequency; }
+void TTrackBar::SetFrequency(int value) {
+  Parts().frequency = value;
+  ShowSlider(Parts());
+}
+int TTrackBar::GetLineSize() const { return Parts().line_size; }
+void TTrackBar::SetLineSize(int value) { Parts().line_size = value; }
+int TTrackBar::GetPageSize() const { return Parts().page_size; }
+void TTrackBar::SetPageSize(int value) { Parts().page_size = value; }
+void TTrackBar::SetTickMarks(TTickMark value) { tick_marks_ = value; }
+
+// The page's events for controls.
+namespace {
+
+enum SliderEvent { kKeyDown, kKeyUp, kPointerDown, kPointerUp, kMoved, kFocusLost };
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void ondrava_web_button_clicked(int control) {
+  platform::ControlParts* parts = platform::ControlParts::WithId(control);
+  if (!parts) return;
+  auto& button = static_cast<TButton&>(parts->control);
+  if (button.OnClick) platform::Dispatch([&button] { button.OnClick(&button); });
+}
+
+// The step a key makes on a slider, or 0 for a key that is none of its own.
+EMSCRIPTEN_KEEPALIVE int ondrava_web_slider_step(int control, int virtual_key) {
+  const platform::ControlParts* parts = platform::ControlParts::WithId(control);
+  if (!parts) return 0;
+  switch (virtual_key) {
+    case vkLeft:
+    case vkDown:
+      return -parts->line_size;
+    case vkRight:
+    case vkUp:
+      return parts->line_size;
+    case vkNext:
+      return -parts->page_size;
+    case vkPrior:
+      return parts->page_size;
+    case vkHome:
+      return parts->min - parts->position;
+    case vkEnd:
+      return parts->max - parts->position;
+    default:
+      return 0;
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void ondrava_web_slider(int control, int event, int value, int repeated) {
+  platform::ControlParts* parts = platform::ControlParts::WithId(control);
+  if (!parts) return;
+  bool report = false;
+  switch (event) {
+    case kKeyDown:
+      parts->reports.KeyDown(static_cast<std::uint16_t>(value));
+      break;
+    case kKeyUp:
+      report = parts->reports.KeyUp(static_cast<std::uint16_t>(value), repeated != 0);
+      break;
+    case kPointerDown:
+      parts->reports.LeftButtonDown();
+      break;
+    case kPointerUp:
+      report = parts->reports.LeftButtonUp();
+      break;
+    case kMoved:
+      parts->position = std::clamp(value, parts->min, parts->max);
+      report = parts->reports.Moved(parts->position);
+      break;
+    case kFocusLost:
+      parts->reports.FocusLost();
+      break;
+  }
+  if (report && parts->on_report) parts->on_report();
+}
+
+}  // extern "C"

@@ -1,0 +1,85 @@
+// A TForm as a box on the page: bounds in CSS pixels (the page's desktop
+// units), the client area's size in device pixels.
+#include "platform/window/Form.h"
+
+#include "platform/pure/Color.h"
+#include "platform/web/private/FormWindow.h"
+#include "platform/web/private/Page.h"
+#include "platform/window/Controls.h"
+
+namespace {
+
+enum What { kLeft, kTop, kWidth, kHeight, kClientWidth, kClientHeight };
+
+}  // namespace
+
+TForm::TForm()
+    : window_(std::make_unique<platform::FormWindow>(*this)),
+      Font(std::make_unique<TFont>()),
+      Canvas(std::make_unique<TFormCanvas>([this] {
+        ondrava_form_request_paint(window_->Id());
+        return true;
+      })) {
+  SetBorderIcons(border_icons_);
+  SetColor(color_);
+}
+
+TForm::~TForm() = default;
+
+void TForm::ShowInFront(bool with_focus) { ondrava_form_show(window_->Id(), with_focus ? 1 : 0); }
+
+void TForm::Close() { window_->Close(); }
+
+bool TForm::GetVisible() const { return ondrava_form_visible(window_->Id()) != 0; }
+void TForm::SetVisible(bool value) {
+  if (value) {
+    Show();
+  } else {
+    ondrava_form_hide(window_->Id());
+    Canvas->Clear();
+  }
+}
+
+int TForm::GetClientWidth() const { return ondrava_form_get(window_->Id(), kClientWidth); }
+void TForm::SetClientWidth(int value) { ondrava_form_set(window_->Id(), kClientWidth, value); }
+int TForm::GetClientHeight() const { return ondrava_form_get(window_->Id(), kClientHeight); }
+void TForm::SetClientHeight(int value) { ondrava_form_set(window_->Id(), kClientHeight, value); }
+int TForm::GetLeft() const { return ondrava_form_get(window_->Id(), kLeft); }
+void TForm::SetLeft(int value) { ondrava_form_set(window_->Id(), kLeft, value); }
+int TForm::GetTop() const { return ondrava_form_get(window_->Id(), kTop); }
+void TForm::SetTop(int value) { ondrava_form_set(window_->Id(), kTop, value); }
+int TForm::GetWidth() const { return ondrava_form_get(window_->Id(), kWidth); }
+void TForm::SetWidth(int value) { ondrava_form_set(window_->Id(), kWidth, value); }
+int TForm::GetHeight() const { return ondrava_form_get(window_->Id(), kHeight); }
+void TForm::SetHeight(int value) { ondrava_form_set(window_->Id(), kHeight, value); }
+
+void TForm::SetColor(TColor value) {
+  color_ = value;
+  ondrava_form_set_color(window_->Id(), platform::ColorToPixel(value) & 0xFFFFFFu);
+}
+
+std::string TForm::GetCaption() const { return window_->caption; }
+void TForm::SetCaption(std::string value) {
+  window_->caption = std::move(value);
+  ondrava_form_set_caption(window_->Id(), window_->caption.c_str());
+}
+
+TWindowState TForm::GetWindowState() const {
+  return ondrava_form_state(window_->Id()) == 2 ? wsMaximized : wsNormal;
+}
+// A page's boxes cannot be minimised: that state leaves the box as it is.
+void TForm::SetWindowState(TWindowState value) {
+  if (value == wsMinimized) return;
+  ondrava_form_set_state(window_->Id(), value == wsMaximized ? 2 : 0);
+}
+
+bool TForm::GetFullScreen() const { return ondrava_form_full_screen(window_->Id()) != 0; }
+void TForm::SetFullScreen(bool value) {
+  ondrava_form_set_full_screen(window_->Id(), value ? 1 : 0);
+}
+
+void TForm::SetBorderIcons(TBorderIcons value) {
+  border_icons_ = value;
+  ondrava_form_set_border_icons(window_->Id(), value.Contains(biMaximize) ? 1 : 0,
+                                value.Contains(biMinimize) ? 1 : 0);
+}

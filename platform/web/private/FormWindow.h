@@ -1,0 +1,41 @@
+// The web backend's side of a TForm: the page's box for it, and the shared
+// rules of its input. Only platform sources include this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window/FormInput.h"
+
+class TForm;
+
+namespace platform {
+
+class FormWindow {
+ public:
+  explicit FormWindow(TForm& form);
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+  ~FormWindow();
+
+  int Id() const { return id_; }
+  TForm& Form() const { return form_; }
+  FormInput& Input() { return input_; }
+  // Asks the form, then hides it and tells the rules it closed.
+  void Close();
+  // Puts the canvas's surface on the page, expanded to four bytes a pixel.
+  void Paint();
+  // The window with this page number, or none.
+  static FormWindow* WithId(int id);
+
+  std::string caption;
+
+ private:
+  TForm& form_;
+  int id_;
+  FormInput input_;
+  std::vector<std::uint8_t> rgba_;  // reused from paint to paint
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// The page's side of the web backend (page.js): windows as boxes on the
+// page, controls as the page's own HTML controls, and the browser's dialogs.
+// Windows and controls are known by the page's numbers for them. Bounds are
+// in CSS pixels, client sizes of windows in device pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+int ondrava_form_create();
+void ondrava_form_destroy(int form);
+void ondrava_form_set_caption(int form, const char* caption);
+void ondrava_form_set_color(int form, std::uint32_t rgb);
+void ondrava_form_set_border_icons(int form, int maximize, int minimize);
+void ondrava_form_show(int form, int with_focus);
+void ondrava_form_hide(int form);
+int ondrava_form_visible(int form);
+// What: 0 left, 1 top, 2 width, 3 height (the frame, CSS pixels); 4, 5 the
+// client area's width and height in device pixels; 6 the client area's width
+// in CSS pixels (read only).
+int ondrava_form_get(int form, int what);
+void ondrava_form_set(int form, int what, int value);
+// State: 0 normal, 2 filling the page's window.
+int ondrava_form_state(int form);
+void ondrava_form_set_state(int form, int state);
+int ondrava_form_full_screen(int form);
+void ondrava_form_set_full_screen(int form, int on);
+void ondrava_form_request_paint(int form);
+// Puts `rgba` (width × height, four bytes a pixel) at (x, y) of the client area.
+void ondrava_form_put(int form, const std::uint8_t* rgba, int x, int y, int width, int height);
+void ondrava_form_clear(int form);
+
+// Kind: 0 label, 1 button, 2 slider.
+int ondrava_control_create(int form, int kind);
+void ondrava_control_destroy(int control);
+void ondrava_control_set_bounds(int control, int left, int top, int width, int height);
+void ondrava_control_set_text(int control, const char* text);
+void ondrava_control_set_tab_position(int control, int position);
+// The slider's minimum, maximum, position and tick spacing.
+void ondrava_slider_set(int control, int min, int max, int position, int frequency);
+int ondrava_text_width(int form, const char* text);
+
+void ondrava_busy(int on);
+void ondrava_alert(const char* text);
+// The name typed, malloc'd, or null for a cancel.
+char* ondrava_prompt(const char* question, const char* initial);
+void ondrava_program_ended();
+}
