@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/pure/GifFile.h"
+#include "platform/pure/NewFile.h"
 #include "platform/pure/Runtime.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/Dialogs.h"
@@ -17,10 +18,12 @@ bool EndetAuf(const std::string& name, const std::string& endung) {
 
 constexpr int kGifTyp = 2;
 
-// Every frame as "name01.bmp", "name02.bmp", …
+// Every frame as "name01.bmp", "name02.bmp", … (in the web page, which has
+// no folders, all of them in one download, "name.zip").
 void SpeichereBmp(std::string name) {
   if (!EndetAuf(name, ".bmp")) name += ".bmp";
   const std::string stamm = name.substr(0, name.size() - 4);
+  const platform::FileBatch dateien(stamm + ".zip");
   const int n = Form2->Bildanzahl;
   for (int k = 1; k <= n; ++k) {
     const std::string datei = stamm + (k < 10 ? "0" : "") + IntToStr(k) + ".bmp";

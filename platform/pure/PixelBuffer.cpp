@@ -25,15 +25,15 @@ AllocationGate& Gate() {
 std::size_t DefaultBudget() {
   static const std::size_t budget = [] {
     const std::uint64_t memory = system::PhysicalMemoryBytes();
-    const std::uint64_t budget = memory == 0 ? std::uint64_t{1} << 32 : memory / 2;
-    return static_cast<std::size_t>(std::min<std::uint64_t>(budget, SIZE_MAX));
+    const std::uint64_t half = memory == 0 ? std::uint64_t{1} << 32 : memory / 2;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(half, SIZE_MAX));
   }();
   return budget;
 }
 
 bool Allowed(std::size_t bytes) {
   if (Gate()) return Gate()(bytes);
-  return live_bytes.load() + bytes <= DefaultBudget();
+  return std::uint64_t{live_bytes.load()} + bytes <= DefaultBudget();
 }
 
 [[noreturn]] void ThrowOutOfResources(int width, int height) {
@@ -43,10 +43,18 @@ bool Allowed(std::size_t bytes) {
 
 std::size_t BitStrideFor(int width) { return (static_cast<std::size_t>(width) + 31) / 32 * 4; }
 
+// In 64 bits, also where sizes have 32 (WebAssembly), so that a huge frame
+// is refused instead of wrapping round to a small one.
+std::uint64_t WantedBytes(int width, int height, PixelBuffer::Depth depth) {
+  const auto rows = static_cast<std::uint64_t>(height);
+  if (depth == PixelBuffer::Depth::kOneBit) {
+    return (static_cast<std::uint64_t>(width) + 31) / 32 * 4 * rows;
+  }
+  return static_cast<std::uint64_t>(width) * rows * sizeof(Pixel);
+}
+
 std::size_t BytesFor(int width, int height, PixelBuffer::Depth depth) {
-  const auto rows = static_cast<std::size_t>(height);
-  if (depth == PixelBuffer::Depth::kOneBit) return BitStrideFor(width) * rows;
-  return static_cast<std::size_t>(width) * rows * sizeof(Pixel);
+  return static_cast<std::size_t>(WantedBytes(width, height, depth));
 }
 
 // The eight pixels of every byte, highest bit first.
@@ -107,8 +115,11 @@ PixelBuffer::~PixelBuffer() { live_bytes -= Bytes(); }
 std::size_t PixelBuffer::Bytes() const { return BytesFor(width_, height_, GetDepth()); }
 
 void PixelBuffer::Allocate(Depth depth) {
-  const std::size_t bytes = BytesFor(width_, height_, depth);
-  if (!Allowed(bytes)) ThrowOutOfResources(width_, height_);
+  const std::uint64_t wanted = WantedBytes(width_, height_, depth);
+  if (wanted > SIZE_MAX || !Allowed(static_cast<std::size_t>(wanted))) {
+    ThrowOutOfResources(width_, height_);
+  }
+  const auto bytes = static_cast<std::size_t>(wanted);
   if (depth == Depth::kOneBit) {
     // Zeroed, that is white. Fresh memory from the system comes zeroed
     // already, so its pages are first touched where the frame is drawn, on

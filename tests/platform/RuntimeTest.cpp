@@ -9,7 +9,15 @@
 #include "platform/pure/Runtime.h"
 #include "platform/pure/Title.h"
 
-TEST(Runtime, ExtendedHasA64BitMantissa) { EXPECT_EQ(LDBL_MANT_DIG, 64); }
+// x87's 80 bits on x86; WebAssembly has only IEEE's 128 bits, whose frames
+// are the same all the same (tests/web).
+TEST(Runtime, ExtendedHasA64BitMantissaOrMore) {
+#ifdef __wasm__
+  EXPECT_EQ(LDBL_MANT_DIG, 113);
+#else
+  EXPECT_EQ(LDBL_MANT_DIG, 64);
+#endif
+}
 
 TEST(Runtime, RoundGoesToTheNearestAndHalvesToEven) {
   const std::vector<std::pair<Extended, std::int64_t>> cases = {
