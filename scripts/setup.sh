@@ -28,6 +28,11 @@ ONDRAVA_WINDOWS_PACKAGES=(
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick locales
 )
 
+# To build the web page with Emscripten and test it in Chromium; npm
+# (the machine's own, with node) installs the pinned fflate and
+# playwright-core (package-lock.json).
+ONDRAVA_WEB_PACKAGES=(cmake ninja-build emscripten chromium googletest)
+
 # ondrava_install_packages PACKAGE...: installs those of them that are missing.
 ondrava_install_packages() {
   local missing=()
@@ -69,4 +74,22 @@ ondrava_build_windows() {
   local dir="$1"
   shift
   ondrava_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$ONDRAVA_ROOT/cmake/mingw-w64.cmake" "$@"
+}
+
+# ondrava_install_npm: the npm packages of package-lock.json, when they are
+# not installed as pinned.
+ondrava_install_npm() {
+  if ! (cd "$ONDRAVA_ROOT" && npm ls --depth=0 >/dev/null 2>&1); then
+    (cd "$ONDRAVA_ROOT" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  fi
+}
+
+# ondrava_build_web DIR [CMAKE ARGS...]: the web page and its tests, built
+# with Emscripten into DIR. Debian's emcc finds its acorn through NODE_PATH.
+ondrava_build_web() {
+  local dir="$1"
+  shift
+  ondrava_install_npm
+  NODE_PATH=/usr/share/nodejs ondrava_build "$dir" \
+    -DCMAKE_TOOLCHAIN_FILE="$ONDRAVA_ROOT/cmake/emscripten.cmake" "$@"
 }

@@ -28,7 +28,7 @@ bool EndsWith(const std::string& text, const std::string& ending) {
 }
 
 bool Refused(const std::string& name) {
-  return name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." ||
+  return name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." ||
          name == ".." || RefusedByWindows(name);
 }
 

@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
     forms: null,
     controls: null,
     next: 1,
+    front: 1,  // the z-index of the box in front
     ended: false,
     kCaption: 22,  // the caption bar's height, CSS pixels
     kBorder: 1,
@@ -313,7 +314,7 @@ mergeInto(LibraryManager.library, {
       form.reportedHeight = device.height;
     }
     // In front of the other boxes.
-    OndravaPage.screen().appendChild(form.element);
+    form.element.style.zIndex = ++OndravaPage.front;
     form.client.querySelectorAll('.ondrava-label, .ondrava-button').forEach(OndravaPage.fitText);
     if (withFocus) {
       const first = form.client.querySelector('[data-tab="0"]');

@@ -1,0 +1,256 @@
+// The one page, opened from disk in Chromium with every request refused,
+// driven as a user drives it: clicks, keys, the browser's own dialogs and
+// downloads, under a clock of the test's.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { unzipSync } from 'fflate';
+import { bmpPixels, button, canvasPixels, frameName, kMorning, launch, nativeFiles, openPage, waitUntil,
+  windows } from './support.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser.close(); });
+
+const kButtons = ['Variabler Wahrnehmungsraum', 'Flicker Phantome (nur Rauschen)', 'Flicker + Spirale',
+                  'Flicker + Stern', 'Speichern', 'Pause', 'Ende', 'Stop'];
+const kAnimations = [['Variabler Wahrnehmungsraum', 'spirale'], ['Flicker Phantome (nur Rauschen)', 'flicker'],
+                     ['Flicker + Spirale', 'spirnoise'], ['Flicker + Stern', 'starnoise']];
+
+// Every test's page: nothing went wrong in it and nothing left it.
+async function closeChecked(opened) {
+  await opened.context.close();
+  assert.deepEqual(opened.errors, [], 'errors in the page');
+  assert.deepEqual(opened.refused, [], 'requests that left the page');
+}
+
+// The video window's canvas equals the native frame `index`.
+async function assertShows(page, files, animation, index, what) {
+  await waitUntil(page, () => document.querySelector('canvas') !== null);
+  const shown = await canvasPixels(page);
+  const expected = bmpPixels(files.get(frameName(animation, index)));
+  assert.equal(shown.width, expected.width, what + ': width');
+  assert.equal(shown.height, expected.height, what + ': height');
+  assert.ok(shown.bits === expected.bits, what + ': the pixels of native frame ' + (index + 1));
+}
+
+// The moment of frame `index` at 40 ms a frame, 16 frames: kMorning is a loop's start.
+const momentOf = (index) => kMorning + index * 40 + 7;
+
+describe('panel', () => {
+  test('its texts, bounds, sliders and the flicker notice', async () => {
+    const opened = await openPage(browser);
+    const { page } = opened;
+    assert.equal(await page.title(), 'Ondrava');
+    const panel = windows(page).nth(0);
+    const client = await panel.locator('.ondrava-client').boundingBox();
+    assert.deepEqual([client.width, client.height], [284, 462], 'the client area of 286 × 486');
+    const bounds = async (locator) => {
+      const box = await locator.boundingBox();
+      return [box.x - client.x, box.y - client.y, box.width, box.height];
+    };
+    const tops = [168, 224, 256, 288, 328, 392, 424, 360];
+    for (const [k, caption] of kButtons.entries()) {
+      assert.deepEqual(await bounds(button(page, caption)), [8, tops[k], 169, 25], caption);
+    }
+    const sliders = panel.locator('input[type=range]');
+    assert.deepEqual(await bounds(sliders.nth(0)), [8, 32, 177, 41]);
+    assert.deepEqual(await bounds(sliders.nth(1)), [8, 104, 177, 25]);
+    assert.deepEqual(await sliders.nth(0).evaluate((s) => [s.min, s.max, s.value]), ['1', '300', '40']);
+    assert.deepEqual(await sliders.nth(1).evaluate((s) => [s.min, s.max, s.value]), ['4', '40', '16']);
+    for (const text of ['Verzögerung = 40 ms/Bild', 'Bilder pro Sequenz = 16', 'Demonstration Spirale',
+                        'Demonstration Raum über Nachbarschaftsbeziehungen']) {
+      const label = panel.getByText(text, { exact: true });
+      await label.waitFor();
+      const box = await label.boundingBox();
+      assert.ok(box.x + box.width <= client.x + client.width, text + ' fits the panel');
+    }
+    assert.match(await page.locator('#ondrava-notice').innerText(), /fotosensibler Epilepsie/);
+    assert.equal(await windows(page).nth(1).isVisible(), false, 'no video window before the first build');
+    await closeChecked(opened);
+  });
+
+  test('Tab goes round the controls in their order', async () => {
+    const opened = await openPage(browser);
+    const { page } = opened;
+    const focused = () => page.evaluate(() => {
+      const e = document.activeElement;
+      return e.tagName === 'INPUT' ? 'slider ' + e.min + '-' + e.max : e.textContent;
+    });
+    const order = [];
+    for (let k = 0; k < 11; k++) {
+      order.push(await focused());
+      await page.keyboard.press('Tab');
+    }
+    assert.deepEqual(order, ['Variabler Wahrnehmungsraum', 'Flicker Phantome (nur Rauschen)', 'Flicker + Spirale',
+                             'Flicker + Stern', 'Speichern', 'Pause', 'Ende', 'slider 1-300', 'slider 4-40', 'Stop',
+                             'Variabler Wahrnehmungsraum']);
+    await closeChecked(opened);
+  });
+});
+
+describe('playback', () => {
+  test('each animation shows the native frames of the moment on the clock', async () => {
+    for (const [caption, animation] of kAnimations) {
+      const files = nativeFiles(animation, 200, 200, 16);
+      const opened = await openPage(browser);
+      const { page } = opened;
+      await page.clock.pauseAt(momentOf(5));
+      await button(page, caption).click();
+      const video = windows(page).nth(1);
+      assert.ok(await video.isVisible(), caption + ': the video window');
+      await assertShows(page, files, animation, 5, caption);
+      // The frame changes at the first animation frame after its boundary
+      // (at the boundary itself the exact formula still gives the one before).
+      await page.clock.runFor(50);
+      await assertShows(page, files, animation, 6, caption + ', 40 ms later');
+      await page.clock.runFor(40 * 11);
+      await assertShows(page, files, animation, 1, caption + ', round the loop');
+      await closeChecked(opened);
+    }
+  });
+
+  test('the delay slider is live, Pause holds the frame, Stop hides the window, Ende ends', async () => {
+    const files = nativeFiles('spirale', 200, 200, 16);
+    const opened = await openPage(browser);
+    const { page } = opened;
+    // From here to 20 ms later no frame of 44 ms begins: 36 001 022 ms of the
+    // day are 818 205 frames and 2 ms.
+    await page.clock.pauseAt(kMorning + 1022);
+    await button(page, 'Variabler Wahrnehmungsraum').click();
+    const slider = windows(page).nth(0).locator('input[type=range]').nth(0);
+    await slider.focus();
+    // Two steps of the arrow key and one of Page Up: 40 + 1 + 1 + 2 ms.
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('PageUp');
+    await page.getByText('Verzögerung = 44 ms/Bild', { exact: true }).waitFor();
+    await page.clock.runFor(20);
+    await assertShows(page, files, 'spirale', 818205 % 16, 'at 44 ms a frame');
+
+    await button(page, 'Pause').click();
+    const held = await canvasPixels(page);
+    await page.clock.runFor(44 * 3);
+    assert.ok((await canvasPixels(page)).bits === held.bits, 'Pause holds the frame');
+
+    await button(page, 'Stop').click();
+    assert.equal(await windows(page).nth(1).isVisible(), false, 'Stop hides the video window');
+
+    await button(page, 'Ende').click();
+    await page.locator('#ondrava-ended').waitFor();
+    assert.equal(await page.locator('.ondrava-window:not([hidden])').count(), 0, 'no window after Ende');
+    await closeChecked(opened);
+  });
+
+  test('a resize and a device scale of 2 build the frames at the device pixels', async () => {
+    for (const scale of [1, 2]) {
+      const opened = await openPage(browser, { deviceScaleFactor: scale });
+      const { page } = opened;
+      await page.clock.pauseAt(momentOf(3));
+      await button(page, 'Variabler Wahrnehmungsraum').click();
+      const video = windows(page).nth(1);
+      // The program sets its client area to 200 × 200 device pixels.
+      const canvasBox = await page.locator('canvas').boundingBox();
+      assert.deepEqual([canvasBox.width, canvasBox.height], [200 / scale, 200 / scale], 'CSS pixels');
+      await assertShows(page, nativeFiles('spirale', 200, 200, 16), 'spirale', 3, 'at scale ' + scale);
+      // Dragging the corner by 100 × 50 CSS pixels.
+      const grip = await video.locator('.ondrava-grip').boundingBox();
+      await page.mouse.move(grip.x + 7, grip.y + 7);
+      await page.mouse.down();
+      await page.mouse.move(grip.x + 107, grip.y + 57, { steps: 4 });
+      await page.mouse.up();
+      const [width, height] = [200 + 100 * scale, 200 + 50 * scale];
+      await waitUntil(page, (w) => document.querySelector('canvas').width === w, width);
+      await assertShows(page, nativeFiles('spirale', width, height, 16), 'spirale', 3,
+                        'resized, at scale ' + scale);
+      await closeChecked(opened);
+    }
+  });
+
+  test('keyboard alone; F11 fills the screen and back; a character key closes the video window', async () => {
+    const opened = await openPage(browser);
+    const { page } = opened;
+    for (let k = 0; k < 3; k++) await page.keyboard.press('Tab');
+    await page.keyboard.press('Space');  // "Flicker + Stern"
+    const video = windows(page).nth(1);
+    await waitUntil(page, () => document.querySelector('canvas') !== null);
+    assert.ok(await video.isVisible());
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Flicker + Stern',
+                 'the keyboard stays with the panel');
+    await page.locator('canvas').click();
+    await page.keyboard.press('F11');
+    await waitUntil(page, () => document.querySelector('canvas').width === innerWidth);
+    await page.keyboard.press('F11');
+    await waitUntil(page, () => document.querySelector('canvas').width === 200);
+    // Long enough after the last click that the first press is no double click.
+    await page.clock.fastForward(1000);
+    await page.locator('canvas').dblclick();
+    await waitUntil(page, () => document.querySelector('canvas').width === innerWidth - 2);
+    await page.locator('canvas').click();
+    await waitUntil(page, () => document.querySelector('canvas').width === 200);
+    await page.keyboard.press('q');
+    assert.equal(await video.isVisible(), false, 'a character closes the video window');
+    assert.ok(await windows(page).nth(0).isVisible(), 'the panel stays');
+    await closeChecked(opened);
+  });
+});
+
+describe('saving', () => {
+  // Answers the prompts with `names` in turn (null: cancels), and records the alerts.
+  function answer(page, names) {
+    const alerts = [];
+    page.on('dialog', async (dialog) => {
+      if (dialog.type() !== 'prompt') {
+        alerts.push(dialog.message());
+        await dialog.accept();
+        return;
+      }
+      const name = names.shift();
+      if (name === null) await dialog.dismiss();
+      else await dialog.accept(name);
+    });
+    return alerts;
+  }
+
+  test('the frames as one zip and the loop as one GIF, byte for byte the native files', async () => {
+    const files = nativeFiles('spirale', 200, 200, 16);
+    const opened = await openPage(browser);
+    const { page } = opened;
+    await button(page, 'Variabler Wahrnehmungsraum').click();
+    const alerts = answer(page, ['bilder', 'schleife.gif']);
+    const [zip] = await Promise.all([page.waitForEvent('download'), button(page, 'Speichern').click()]);
+    assert.equal(zip.suggestedFilename(), 'bilder.zip');
+    const entries = unzipSync(new Uint8Array(await streamBytes(zip)));
+    assert.deepEqual(Object.keys(entries).sort(), [...Array(16).keys()].map((k) => frameName('bilder', k)));
+    for (let k = 0; k < 16; k++) {
+      assert.ok(Buffer.from(entries[frameName('bilder', k)]).equals(files.get(frameName('spirale', k))),
+                'frame ' + (k + 1));
+    }
+    const [gif] = await Promise.all([page.waitForEvent('download'), button(page, 'Speichern').click()]);
+    assert.equal(gif.suggestedFilename(), 'schleife.gif');
+    assert.ok((await streamBytes(gif)).equals(files.get('spirale.gif')), 'the GIF');
+    assert.deepEqual(alerts, []);
+    await closeChecked(opened);
+  });
+
+  test('a cancel and a name that is no file name save nothing', async () => {
+    const opened = await openPage(browser);
+    const { page } = opened;
+    let downloads = 0;
+    page.on('download', () => { downloads++; });
+    const names = [null, 'a/b', '..\\b.bmp', 'CON.bmp', 'x:y'];
+    const alerts = answer(page, [...names]);
+    await button(page, 'Speichern').click();
+    await button(page, 'Flicker + Spirale').click();
+    for (let k = 0; k < names.length; k++) await button(page, 'Speichern').click();
+    assert.deepEqual(alerts, ['Bitte zuerst eine Animation auswählen',
+                              ...Array(5).fill('Speichern nicht erfolgreich')]);
+    assert.equal(downloads, 0);
+    await closeChecked(opened);
+  });
+});
+
+async function streamBytes(download) {
+  const chunks = [];
+  for await (const chunk of await download.createReadStream()) chunks.push(chunk);
+  return Buffer.concat(chunks);
+}

@@ -1,0 +1,127 @@
+// What the page's tests share: Debian's Chromium driven by playwright-core,
+// the one page opened from disk with every request refused, the page's
+// canvas read back, and the native build's frames to compare it with.
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const pageFile = process.env.ONDRAVA_PAGE;
+const nativeDump = process.env.ONDRAVA_NATIVE_FRAME_DUMP;
+
+function chromiumPath() {
+  if (process.env.ONDRAVA_CHROMIUM) return process.env.ONDRAVA_CHROMIUM;
+  for (const folder of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = join(folder, name);
+      if (spawnSync('test', ['-x', candidate]).status === 0) return candidate;
+    }
+  }
+  throw new Error('no chromium on PATH (or ONDRAVA_CHROMIUM)');
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// 10:00 in Berlin on a winter's day: frame (ms of the day ÷ delay) mod count.
+export const kMorning = Date.parse('2026-12-17T10:00:00+01:00');
+export const kZone = 'Europe/Berlin';
+
+// The page in a fresh context. Every request but the page's own file is
+// refused and recorded in `refused`; the clock is the test's (installed,
+// running from an hour before kMorning until paused).
+export async function openPage(browser, options = {}) {
+  const context = await browser.newContext({
+    viewport: options.viewport || { width: 1000, height: 700 },
+    deviceScaleFactor: options.deviceScaleFactor || 1,
+    timezoneId: kZone,
+    acceptDownloads: true,
+  });
+  const url = pathToFileURL(pageFile).href;
+  const refused = [];
+  await context.route('**/*', (route) => {
+    if (route.request().url() === url) return route.continue();
+    refused.push(route.request().url());
+    return route.abort();
+  });
+  await context.clock.install({ time: kMorning - 3600000 });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(url);
+  await page.locator('.ondrava-window:not([hidden])').first().waitFor();
+  return { context, page, refused, errors };
+}
+
+export function button(page, caption) {
+  return page.getByRole('button', { name: caption, exact: true });
+}
+
+// The windows on the page, in the order they were made: the panel first,
+// the video window second.
+export function windows(page) {
+  return page.locator('.ondrava-window');
+}
+
+// The canvas as one character per device pixel, row by row: '1' black, '0' white.
+export async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    if (!canvas) return null;
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const bits = new Array(canvas.width * canvas.height);
+    for (let i = 0; i < bits.length; i++) bits[i] = data[i * 4] < 128 ? '1' : '0';
+    return { width: canvas.width, height: canvas.height, bits: bits.join('') };
+  });
+}
+
+// A saved frame (a BMP file of 32 bits a pixel) as canvasPixels gives the canvas.
+export function bmpPixels(bytes) {
+  const offset = bytes.readUInt32LE(10);
+  const width = bytes.readInt32LE(18);
+  const height = bytes.readInt32LE(22);
+  if (bytes.readUInt16LE(28) !== 32) throw new Error('not a BMP of 32 bits a pixel');
+  const rows = Math.abs(height);
+  const bits = new Array(width * rows);
+  for (let y = 0; y < rows; y++) {
+    const row = offset + (height > 0 ? rows - 1 - y : y) * width * 4;
+    for (let x = 0; x < width; x++) bits[y * width + x] = bytes[row + x * 4] < 128 ? '1' : '0';
+  }
+  return { width, height: rows, bits: bits.join('') };
+}
+
+// The native build's files of one animation built as a fresh program's
+// first build: name → bytes.
+export function nativeFiles(animation, width, height, count) {
+  if (!nativeDump) throw new Error('ONDRAVA_NATIVE_FRAME_DUMP is not set');
+  const folder = mkdtempSync(join(tmpdir(), 'ondrava-native-'));
+  try {
+    const run = spawnSync(nativeDump, [folder, animation, String(width), String(height), String(count)]);
+    if (run.status !== 0) throw new Error('frame_dump failed: ' + run.stderr);
+    const files = new Map();
+    for (const name of readdirSync(folder)) files.set(name, readFileSync(join(folder, name)));
+    return files;
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+export function frameName(animation, index) {
+  return animation + String(index + 1).padStart(2, '0') + '.bmp';
+}
+
+// Waits, with a deadline, until `predicate` holds in the page. Asked again
+// and again from here: the page's own timers are the test clock's.
+export async function waitUntil(page, predicate, arg, seconds = 30) {
+  const deadline = Date.now() + seconds * 1000;
+  while (!(await page.evaluate(predicate, arg))) {
+    if (Date.now() > deadline) throw new Error('never came true: ' + predicate);
+  }
+}
