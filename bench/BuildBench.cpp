@@ -28,14 +28,15 @@ constexpr int kFrames = 40;
 
 // range(0): the frame height, 1080 (1920 × 1080) or 2160 (3840 × 2160);
 // range(1): 1 for frames as they were built before, at 32 bits per pixel on
-// one thread, 0 for frames as they are built now.
+// one thread, 0 for frames as they are built now; range(2): 1 for frames
+// built now but on one thread, as the web page builds them.
 void WithVideoWindow(benchmark::State& state, auto build) {
   const auto height = static_cast<int>(state.range(0));
   const int width = height * 16 / 9;
   const bool before = state.range(1) == 1;
   platform::SetNewBitmapDepth(before ? platform::PixelBuffer::Depth::kThirtyTwoBits
                                      : platform::PixelBuffer::Depth::kOneBit);
-  SetZeichenThreads(before ? 1 : 0);
+  SetZeichenThreads(before || state.range(2) == 1 ? 1 : 0);
   TForm2 form;
   Form2 = &form;
   form.DoCreate();
@@ -56,10 +57,11 @@ void WithVideoWindow(benchmark::State& state, auto build) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"height", "before"})->Unit(benchmark::kMillisecond);
+  b->ArgNames({"height", "before", "one_thread"})->Unit(benchmark::kMillisecond);
   for (const int height : {1080, 2160}) {
-    for (const int before : {0, 1}) b->Args({height, before});
+    for (const int before : {0, 1}) b->Args({height, before, before});
   }
+  b->Args({1080, 0, 1});
 }
 
 void BM_Flussspirale(benchmark::State& state) {

@@ -192,6 +192,33 @@ describe('playback', () => {
     assert.ok(await windows(page).nth(0).isVisible(), 'the panel stays');
     await closeChecked(opened);
   });
+
+
+  test('on a phone: the video window goes below the panel, and taps work as clicks', async () => {
+    // 375 CSS pixels across at twice the density: the panel's 286 and the
+    // video window's 102 do not fit side by side.
+    const opened = await openPage(browser, { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2,
+                                             hasTouch: true, isMobile: true });
+    const { page } = opened;
+    await button(page, 'Variabler Wahrnehmungsraum').tap();
+    const video = windows(page).nth(1);
+    await waitUntil(page, () => document.querySelector('canvas') !== null);
+    const panelBox = await windows(page).nth(0).boundingBox();
+    const videoBox = await video.boundingBox();
+    assert.ok(videoBox.y >= panelBox.y + panelBox.height, 'below the panel');
+    assert.ok(videoBox.x >= 0 && videoBox.x + videoBox.width <= 375, 'on the screen');
+    assert.equal(await page.evaluate(() => document.querySelector('canvas').width), 200, 'device pixels');
+    // A double tap fills the browser's window, a tap restores it.
+    const canvas = page.locator('canvas');
+    await page.clock.fastForward(1000);
+    await canvas.tap();
+    await canvas.tap();
+    await waitUntil(page, () => document.querySelector('canvas').width === Math.round((innerWidth - 2) * 2));
+    await page.clock.fastForward(1000);
+    await page.locator('canvas').tap();
+    await waitUntil(page, () => document.querySelector('canvas').width === 200);
+    await closeChecked(opened);
+  });
 });
 
 describe('saving', () => {

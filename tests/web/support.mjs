@@ -41,6 +41,8 @@ export async function openPage(browser, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || { width: 1000, height: 700 },
     deviceScaleFactor: options.deviceScaleFactor || 1,
+    hasTouch: !!options.hasTouch,
+    isMobile: !!options.isMobile,
     timezoneId: kZone,
     acceptDownloads: true,
   });
