@@ -1,5 +1,7 @@
-// Runs GUI tests on the Win32 backend, under Wine here, with one application
-// object. Message boxes are recorded instead of shown, so no test can block on one.
+// Runs GUI tests with one application object, on the Win32 backend (under
+// Wine here) and in the web build (under node, with a page that shows
+// nothing). Message boxes are recorded instead of shown, so no test can
+// block on one.
 #include <gtest/gtest.h>
 
 #include "platform/window/Application.h"
