@@ -8,6 +8,7 @@
 //   16 prepared RGBA frames of that size through a page that only puts the
 //   frame of each boundary.
 // Usage: ONDRAVA_PAGE=build-web/panel/OndravaN.html node bench/web/page_bench.mjs
+// (ONDRAVA_BENCH_SECONDS: how long each playback is measured, 20 s by default)
 import { readFileSync, readdirSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { button, launch } from '../../tests/web/support.mjs';
@@ -16,7 +17,8 @@ const url = pathToFileURL(process.env.ONDRAVA_PAGE).href;
 const seconds = Number(process.env.ONDRAVA_BENCH_SECONDS || 20);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// User and system time of a process and all its descendants, in clock ticks.
+// User and system time of all the descendants of a process, in clock ticks:
+// of this one, all of Chromium's processes, which playwright starts.
 function treeTicks(root) {
   const children = new Map();
   const ticks = new Map();
@@ -33,15 +35,17 @@ function treeTicks(root) {
   }
   let total = 0;
   const visit = (pid) => {
-    total += ticks.get(pid) || 0;
-    for (const child of children.get(pid) || []) visit(child);
+    for (const child of children.get(pid) || []) {
+      total += ticks.get(child) || 0;
+      visit(child);
+    }
   };
   visit(root);
   return total;
 }
 
-async function cpuWhile(browser, page) {
-  const pid = browser.process().pid;
+async function cpuWhile(page) {
+  const pid = process.pid;
   const before = treeTicks(pid);
   const start = Date.now();
   await page.waitForTimeout(seconds * 1000);
@@ -70,10 +74,10 @@ for (const caption of ['Variabler Wahrnehmungsraum', 'Flicker Phantome (nur Raus
                        'Flicker + Stern']) {
   const times = await page.evaluate((text) => {
     const control = Array.from(OndravaPage.controls.values()).find((c) => c.element.textContent === text);
-    const video = OndravaPage.forms.get(2);
+    const video = Array.from(OndravaPage.forms.values())[1];
     const result = [];
     for (let k = 0; k < 5; k++) {
-      _ondrava_form_hide(2);
+      _ondrava_form_hide(video.id);
       video.clientWidth = 1920 / devicePixelRatio;
       video.clientHeight = 1080 / devicePixelRatio;
       const start = performance.now();
@@ -89,11 +93,12 @@ await page.close();
 const playing = await browser.newPage({ viewport: { width: 1200, height: 800 } });
 await playing.goto(url);
 await playing.evaluate(() => {
-  _ondrava_form_set(2, 4, 800);
-  _ondrava_form_set(2, 5, 600);
+  const video = Array.from(OndravaPage.forms.values())[1];
+  _ondrava_form_set(video.id, 4, 800);
+  _ondrava_form_set(video.id, 5, 600);
 });
 await button(playing, 'Variabler Wahrnehmungsraum').click();
-const program = await cpuWhile(browser, playing);
+const program = await cpuWhile(playing);
 await playing.close();
 
 const floor = await browser.newPage({ viewport: { width: 1200, height: 800 } });
@@ -113,7 +118,7 @@ await floor.setContent(`<canvas width="800" height="600"></canvas><script>
     requestAnimationFrame(step);
   });
 </script>`);
-const minimal = await cpuWhile(browser, floor);
+const minimal = await cpuWhile(floor);
 console.log('playback at 800 × 600, 40 ms a frame: Chromium ' + program.toFixed(3) + ' cores, the floor ' +
             minimal.toFixed(3) + ' cores: ' + (program / minimal).toFixed(2) + '×');
 await browser.close();
