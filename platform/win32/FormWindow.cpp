@@ -303,6 +303,11 @@ void FormWindow::Resized() {
     return;
   }
   resize_pending_ = false;
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const SIZE size{client.right - client.left, client.bottom - client.top};
+  if (size.cx == reported_size_.cx && size.cy == reported_size_.cy) return;
+  reported_size_ = size;
   input_.Resized();
 }
 

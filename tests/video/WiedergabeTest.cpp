@@ -3,6 +3,9 @@
 // window's state checked after every step.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/pure/Clock.h"
 #include "platform/window/TestInput.h"
 #include "tests/support/FakeTime.h"
@@ -203,8 +206,10 @@ TEST_F(Wiedergabe, AKeyThatTypesACharacterHidesTheWindowAndStopsPlayback) {
 TEST_F(Wiedergabe, F11FillsTheScreenAndReturnsPlayingInStep) {
   PlaySpiral();
   int builds = 0;
+  std::vector<std::pair<int, int>> sizes;
   Form2->OnResize = [&](TObject* Sender) {
     builds += Form2->Sequenz ? 1 : 0;
+    if (Form2->Sequenz) sizes.emplace_back(Form2->ClientWidth, Form2->ClientHeight);
     Form2->FormResize(Sender);
   };
   const platform::test_input::ScreenSize screen = platform::test_input::ScreenOf(*Form2);
@@ -220,10 +225,16 @@ TEST_F(Wiedergabe, F11FillsTheScreenAndReturnsPlayingInStep) {
   Form2->FormClick(Form2);
   EXPECT_TRUE(Form2->FullScreen);
   builds = 0;
+  sizes.clear();
   platform::test_input::PressKey(*Form2, vkF11);
   EXPECT_FALSE(Form2->FullScreen);
   ASSERT_TRUE(Eventually([] { return Form2->Sequenz->Breite == 200; }));
-  EXPECT_EQ(builds, 1) << "and one for the way back";
+  // The way back is one rebuild too; a window manager that frames the window
+  // again after the fact (openbox, for Wine) can take it through the full
+  // screen's size once more, a real resize each time, but no rebuild is for
+  // the size the frames have already.
+  EXPECT_GE(builds, 1) << "and one for the way back";
+  for (std::size_t k = 1; k < sizes.size(); ++k) EXPECT_NE(sizes[k], sizes[k - 1]) << k;
   EXPECT_NE(Form2->VideoThread, nullptr);
   EXPECT_INVARIANT();
 }
