@@ -69,7 +69,8 @@ class TThread : public TObject {
   bool Terminated() const { return terminated_; }
 
  private:
-  // The web page's animation frames run the steps (web/Thread.cpp).
+  // The web page's animation frames run the steps (web/Thread.cpp); Run and
+  // ApplyPriority are the desktop thread's (SystemThread.cpp).
   friend struct TThreadFrames;
   void Run();
   void ApplyPriority();

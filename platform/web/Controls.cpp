@@ -8,11 +8,11 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <map>
 
 #include "platform/web/private/ControlParts.h"
 #include "platform/web/private/FormWindow.h"
 #include "platform/web/private/Page.h"
+#include "platform/web/private/PageIds.h"
 #include "platform/window/Backend.h"
 #include "platform/window/FormAccess.h"
 #include "platform/window/Layout.h"
@@ -23,29 +23,21 @@ enum ControlKind { kLabel, kButton, kSlider };
 
 namespace {
 
-std::map<int, ControlParts*>& Parts() {
-  static std::map<int, ControlParts*> parts;
-  return parts;
-}
-
 int FormId(TForm& form) { return FormAccess::Window(form).Id(); }
 
 }  // namespace
 
 ControlParts::ControlParts(TControl& owner, int form, int kind)
     : control(owner), id(ondrava_control_create(form, kind)) {
-  Parts()[id] = this;
+  PageIds<ControlParts>::Add(id, *this);
 }
 
 ControlParts::~ControlParts() {
-  Parts().erase(id);
+  PageIds<ControlParts>::Remove(id);
   ondrava_control_destroy(id);
 }
 
-ControlParts* ControlParts::WithId(int id) {
-  const auto it = Parts().find(id);
-  return it == Parts().end() ? nullptr : it->second;
-}
+ControlParts* ControlParts::WithId(int id) { return PageIds<ControlParts>::Find(id); }
 
 void ChainTabOrder(TForm&, const std::vector<TControl*>& ordered) {
   for (std::size_t k = 0; k < ordered.size(); ++k) {
@@ -104,7 +96,7 @@ void TLabel::SetCaption(std::string value) {
   parts.caption = std::move(value);
   const int form = platform::FormId(parent_);
   // The client area in CSS pixels, the controls' units.
-  const int client = ondrava_form_get(form, 6);
+  const int client = ondrava_form_get(form, kPageClientCssWidth);
   parts.width = platform::LabelWidth(ondrava_text_width(form, parts.caption.c_str()), parts.left,
                                      client, parts.bounds_width);
   ondrava_control_set_bounds(parts.id, parts.left, parts.top, parts.width, parts.height);

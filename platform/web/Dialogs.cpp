@@ -18,13 +18,11 @@ namespace {
 
 constexpr int kGifType = 2;
 
+// As saving reads the ending: exactly, so that the type chosen and the
+// name saved agree.
 bool EndsWith(const std::string& text, const std::string& ending) {
-  if (text.size() < ending.size()) return false;
-  for (std::size_t k = 0; k < ending.size(); ++k) {
-    const char c = text[text.size() - ending.size() + k];
-    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != ending[k]) return false;
-  }
-  return true;
+  return text.size() >= ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 bool Refused(const std::string& name) {

@@ -7,12 +7,6 @@
 #include "platform/web/private/Page.h"
 #include "platform/window/Controls.h"
 
-namespace {
-
-enum What { kLeft, kTop, kWidth, kHeight, kClientWidth, kClientHeight };
-
-}  // namespace
-
 TForm::TForm()
     : window_(std::make_unique<platform::FormWindow>(*this)),
       Font(std::make_unique<TFont>()),
@@ -40,18 +34,20 @@ void TForm::SetVisible(bool value) {
   }
 }
 
-int TForm::GetClientWidth() const { return ondrava_form_get(window_->Id(), kClientWidth); }
-void TForm::SetClientWidth(int value) { ondrava_form_set(window_->Id(), kClientWidth, value); }
-int TForm::GetClientHeight() const { return ondrava_form_get(window_->Id(), kClientHeight); }
-void TForm::SetClientHeight(int value) { ondrava_form_set(window_->Id(), kClientHeight, value); }
-int TForm::GetLeft() const { return ondrava_form_get(window_->Id(), kLeft); }
-void TForm::SetLeft(int value) { ondrava_form_set(window_->Id(), kLeft, value); }
-int TForm::GetTop() const { return ondrava_form_get(window_->Id(), kTop); }
-void TForm::SetTop(int value) { ondrava_form_set(window_->Id(), kTop, value); }
-int TForm::GetWidth() const { return ondrava_form_get(window_->Id(), kWidth); }
-void TForm::SetWidth(int value) { ondrava_form_set(window_->Id(), kWidth, value); }
-int TForm::GetHeight() const { return ondrava_form_get(window_->Id(), kHeight); }
-void TForm::SetHeight(int value) { ondrava_form_set(window_->Id(), kHeight, value); }
+int TForm::GetClientWidth() const { return ondrava_form_get(window_->Id(), kPageClientWidth); }
+void TForm::SetClientWidth(int value) { ondrava_form_set(window_->Id(), kPageClientWidth, value); }
+int TForm::GetClientHeight() const { return ondrava_form_get(window_->Id(), kPageClientHeight); }
+void TForm::SetClientHeight(int value) {
+  ondrava_form_set(window_->Id(), kPageClientHeight, value);
+}
+int TForm::GetLeft() const { return ondrava_form_get(window_->Id(), kPageLeft); }
+void TForm::SetLeft(int value) { ondrava_form_set(window_->Id(), kPageLeft, value); }
+int TForm::GetTop() const { return ondrava_form_get(window_->Id(), kPageTop); }
+void TForm::SetTop(int value) { ondrava_form_set(window_->Id(), kPageTop, value); }
+int TForm::GetWidth() const { return ondrava_form_get(window_->Id(), kPageWidth); }
+void TForm::SetWidth(int value) { ondrava_form_set(window_->Id(), kPageWidth, value); }
+int TForm::GetHeight() const { return ondrava_form_get(window_->Id(), kPageHeight); }
+void TForm::SetHeight(int value) { ondrava_form_set(window_->Id(), kPageHeight, value); }
 
 void TForm::SetColor(TColor value) {
   color_ = value;

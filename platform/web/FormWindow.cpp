@@ -7,19 +7,14 @@
 
 #include <array>
 #include <cstring>
-#include <map>
 
 #include "platform/pure/PixelBuffer.h"
 #include "platform/web/private/Page.h"
+#include "platform/web/private/PageIds.h"
 #include "platform/window/Form.h"
 
 namespace platform {
 namespace {
-
-std::map<int, FormWindow*>& Windows() {
-  static std::map<int, FormWindow*> windows;
-  return windows;
-}
 
 // Each byte of a one-bit row as its eight pixels, R G B A each: 1 is black.
 using EightPixels = std::array<std::uint8_t, 32>;
@@ -60,18 +55,15 @@ void ExpandColourRow(const PixelBuffer& pixels, int y, std::uint8_t* out) {
 }  // namespace
 
 FormWindow::FormWindow(TForm& form) : form_(form), id_(ondrava_form_create()), input_(form) {
-  Windows()[id_] = this;
+  PageIds<FormWindow>::Add(id_, *this);
 }
 
 FormWindow::~FormWindow() {
-  Windows().erase(id_);
+  PageIds<FormWindow>::Remove(id_);
   ondrava_form_destroy(id_);
 }
 
-FormWindow* FormWindow::WithId(int id) {
-  const auto it = Windows().find(id);
-  return it == Windows().end() ? nullptr : it->second;
-}
+FormWindow* FormWindow::WithId(int id) { return PageIds<FormWindow>::Find(id); }
 
 void FormWindow::Close() {
   if (!input_.CloseAllowed()) return;

@@ -12,6 +12,6 @@ fail() {
 }
 ! grep -Eiq '<(script|link|img|iframe)[^>]+(src|href)=' "$page" || fail "it names another file"
 grep -q 'fotosensibler Epilepsie' "$page" || fail "no flicker notice"
-ONDRAVA_PAGE="$page" node --test --test-reporter=spec --test-name-pattern='^panel' \
+ONDRAVA_PAGE="$page" node --test --test-name-pattern='^panel' \
   "$here/../web/page.test.mjs" >/dev/null || fail "the panel's scenarios fail on it"
 echo "web page: $(basename "$page"), $(($(stat -c %s "$page") / 1024)) KiB, one file, runs from disk"

@@ -77,6 +77,3 @@ void TThread::WaitFor() {
 }
 
 int TThread::Running() { return static_cast<int>(Started().size()); }
-
-void TThread::Run() {}
-void TThread::ApplyPriority() {}

@@ -7,6 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 
+// A form's values that ondrava_form_get and _set read and write.
+enum PageFormValue {
+  kPageLeft,  // the frame, CSS pixels
+  kPageTop,
+  kPageWidth,
+  kPageHeight,
+  kPageClientWidth,  // the client area, device pixels
+  kPageClientHeight,
+  kPageClientCssWidth,  // the client area's width in CSS pixels (read only)
+};
+
 extern "C" {
 int ondrava_form_create();
 void ondrava_form_destroy(int form);
@@ -16,9 +27,6 @@ void ondrava_form_set_border_icons(int form, int maximize, int minimize);
 void ondrava_form_show(int form, int with_focus);
 void ondrava_form_hide(int form);
 int ondrava_form_visible(int form);
-// What: 0 left, 1 top, 2 width, 3 height (the frame, CSS pixels); 4, 5 the
-// client area's width and height in device pixels; 6 the client area's width
-// in CSS pixels (read only).
 int ondrava_form_get(int form, int what);
 void ondrava_form_set(int form, int what, int value);
 // State: 0 normal, 2 filling the page's window.
