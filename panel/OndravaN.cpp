@@ -5,7 +5,14 @@
 #include "platform/window/Application.h"
 
 int main(int argc, char* argv[]) {
+#ifdef __EMSCRIPTEN__
+  // In the page, Run hands main over to the browser by unwinding main's
+  // stack, and the program lives on in the browser's events: its application
+  // object, and the windows it owns, must not go with main's frame.
+  static TApplication application(argc, argv);
+#else
   TApplication application(argc, argv);
+#endif
   try {
     Application->Initialize();
     ProgrammStarten();

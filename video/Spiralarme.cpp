@@ -1,34 +1,59 @@
 #include "video/Spiralarme.h"
 
-#include <cmath>
+#include <array>
 
 #include "platform/pure/Canvas.h"
 #include "video/Videofenster.h"
 
-TPoint Spiralpunkt(const TBildSequenz& s, int i, int j, Extended versatz) {
-  // The named intermediates are stored as doubles, the rest stays extended.
-  const double f = static_cast<double>(Extended(j) / 700 / 2 * 1.5);
-  const double a = static_cast<double>(Extended(i) / Extended(Form2->Bildanzahl) * Pi +
-                                       Extended(j) / 80 * 2 * Pi + versatz);
-  const double dx = static_cast<double>(std::cos(Extended(a)) * (Extended(s.Breite) * f));
-  const double dy = static_cast<double>(std::sin(Extended(a)) * (Extended(s.Hoehe) * f));
-  return TPoint{static_cast<int>(Round(s.MitteX + Extended(dx))),
-                static_cast<int>(Round(s.MitteY - Extended(dy)))};
-}
-
 namespace {
 
-void ZeichneArm(TCanvas& Canvas, const TBildSequenz& s, int i, Extended versatz) {
+constexpr int kPunkte = 701;
+
+// What each point index contributes, the same in every frame: f, and the
+// angle's part j / 80 × 2 × π, kept extended as it enters the sum.
+struct TJeIndex {
+  std::array<double, kPunkte> f;
+  std::array<Extended, kPunkte> winkel;
+};
+
+const TJeIndex& JeIndex() {
+  static const TJeIndex tabellen = [] {
+    TJeIndex t{};
+    for (int j = 0; j < kPunkte; ++j) {
+      t.f[j] = static_cast<double>(Extended(j) / 700 / 2 * 1.5);
+      t.winkel[j] = Extended(j) / 80 * 2 * Pi;
+    }
+    return t;
+  }();
+  return tabellen;
+}
+
+void ZeichneArm(TCanvas& Canvas, const TBildSequenz& s, Extended drehung, Extended versatz) {
   Canvas.MoveTo(s.MitteX, s.MitteY);
-  for (int j = 0; j <= 700; ++j) {
-    const TPoint p = Spiralpunkt(s, i, j, versatz);
+  for (int j = 0; j < kPunkte; ++j) {
+    const TSpiralwinkel w = Spiralwinkel(drehung, j, versatz);
+    const TPoint p = Linienende(s, w.a, w.f);
     Canvas.LineTo(p.X, p.Y);
   }
 }
 
 }  // namespace
 
+Extended Spiraldrehung(int n, int i) { return Extended(i) / Extended(n) * Pi; }
+
+TSpiralwinkel Spiralwinkel(Extended drehung, int j, Extended versatz) {
+  const TJeIndex& t = JeIndex();
+  return {static_cast<double>(drehung + t.winkel[j] + versatz), t.f[j]};
+}
+
+TPoint Spiralpunkt(const TBildSequenz& s, int i, int j, Extended versatz) {
+  const TSpiralwinkel w = Spiralwinkel(Spiraldrehung(Form2->Bildanzahl, i), j, versatz);
+  return Linienende(s, w.a, w.f);
+}
+
 void ZeichneSpiralarme(TCanvas& Canvas, const TBildSequenz& Sequenz, int i) {
-  ZeichneArm(Canvas, Sequenz, i, 0);
-  ZeichneArm(Canvas, Sequenz, i, Pi);
+  // N is the same for every angle of a build.
+  const Extended drehung = Spiraldrehung(Form2->Bildanzahl, i);
+  ZeichneArm(Canvas, Sequenz, drehung, 0);
+  ZeichneArm(Canvas, Sequenz, drehung, Pi);
 }

@@ -1,19 +1,17 @@
 #include "video/Sternstrahlen.h"
 
 #include <array>
-#include <cmath>
 
 #include "platform/pure/Canvas.h"
 #include "video/Videofenster.h"
 
+double Strahlwinkel(int n, int i, int j, Extended d) {
+  return static_cast<double>(((Extended(i) / Extended(n) + Extended(j)) * 2 / 30) * Pi + d);
+}
+
 TPoint Strahlende(const TBildSequenz& s, int i, int j, Extended d) {
-  // Only the angle and the offsets are stored as doubles.
-  const double a = static_cast<double>(
-      ((Extended(i) / Extended(Form2->Bildanzahl) + Extended(j)) * 2 / 30) * Pi + d);
-  const double dx = static_cast<double>(std::cos(Extended(a)) * Extended(s.Breite));
-  const double dy = static_cast<double>(std::sin(Extended(a)) * Extended(s.Hoehe));
-  return TPoint{static_cast<int>(Round(s.MitteX + Extended(dx))),
-                static_cast<int>(Round(s.MitteY - Extended(dy)))};
+  // The star reaches the ellipse of the frame's own size: f = 1.
+  return Linienende(s, Strahlwinkel(Form2->Bildanzahl, i, j, d), 1);
 }
 
 void ZeichneSternstrahlen(TCanvas& Canvas, const TBildSequenz& Sequenz, int i) {

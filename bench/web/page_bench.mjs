@@ -1,8 +1,8 @@
 // The web page's figures, in Debian's Chromium (not a test: it asserts
 // nothing and times on a machine that may be busy):
 // - the first panel shown after opening the file (medians of 5);
-// - 40 frames of 1920 × 1080 built in the page, per animation (medians of 5),
-//   to set beside the native build on one thread (build_bench, one_thread:1);
+// - 40 frames of 1920 × 1080 built in the page, per animation (medians of 5;
+//   build_ratios.mjs sets them beside the native build on one thread);
 // - the CPU that all of Chromium's processes take while the spiral plays at
 //   800 × 600 and 40 ms a frame, beside the floor: the same Chromium showing
 //   16 prepared RGBA frames of that size through a page that only puts the
@@ -12,10 +12,10 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { button, launch } from '../../tests/web/support.mjs';
+import { median, pageBuildTimes } from './page_builds.mjs';
 
 const url = pathToFileURL(process.env.ONDRAVA_PAGE).href;
 const seconds = Number(process.env.ONDRAVA_BENCH_SECONDS || 20);
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // User and system time of all the descendants of a process, in clock ticks:
 // of this one, all of Chromium's processes, which playwright starts.
@@ -65,30 +65,10 @@ for (let k = 0; k < 5; k++) {
 }
 console.log('first panel shown after opening the file: ' + median(firstPanel) + ' ms (median of 5)');
 
-const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });
-await page.goto(url);
-const slider = page.locator('input[type=range]').nth(1);
-await slider.focus();
-await page.keyboard.press('End');  // 40 frames
-for (const caption of ['Variabler Wahrnehmungsraum', 'Flicker Phantome (nur Rauschen)', 'Flicker + Spirale',
-                       'Flicker + Stern']) {
-  const times = await page.evaluate((text) => {
-    const control = Array.from(OndravaPage.controls.values()).find((c) => c.element.textContent === text);
-    const video = Array.from(OndravaPage.forms.values())[1];
-    const result = [];
-    for (let k = 0; k < 5; k++) {
-      _ondrava_form_hide(video.id);
-      video.clientWidth = 1920 / devicePixelRatio;
-      video.clientHeight = 1080 / devicePixelRatio;
-      const start = performance.now();
-      _ondrava_web_button_clicked(control.id);
-      result.push(performance.now() - start);
-    }
-    return result;
-  }, caption);
+const builds = await pageBuildTimes(browser, url, 5);
+for (const [caption, times] of Object.entries(builds)) {
   console.log('40 frames of 1920 × 1080 built in the page, ' + caption + ': ' + median(times).toFixed(1) + ' ms');
 }
-await page.close();
 
 const playing = await browser.newPage({ viewport: { width: 1200, height: 800 } });
 await playing.goto(url);

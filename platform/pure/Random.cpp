@@ -26,6 +26,16 @@ Extended RandomStream::Next() {
   return std::ldexp(static_cast<Extended>(state_), -32);
 }
 
+std::int64_t RandomStream::NextRounded(std::int32_t factor) {
+  state_ = state_ * kMultiplier + kIncrement;
+  const std::int64_t product = static_cast<std::int64_t>(state_) * factor;
+  const std::int64_t below = product >> 32;  // the floor, for a negative factor too
+  const auto rest = static_cast<std::uint32_t>(product);
+  constexpr std::uint32_t kHalf = 0x80000000u;
+  const bool up = rest > kHalf || (rest == kHalf && (below & 1) != 0);
+  return up ? below + 1 : below;
+}
+
 std::uint32_t RandomStateAfter(std::uint32_t state, std::uint64_t draws) {
   Affine power{kMultiplier, kIncrement};  // 2^k steps
   Affine total{1, 0};

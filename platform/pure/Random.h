@@ -22,6 +22,10 @@ class RandomStream {
   explicit RandomStream(std::uint32_t state) : state_(state) {}
   // The next value, as Random() would give it from this state.
   Extended Next();
+  // Round(Next() × factor), the same value computed in integers: state ×
+  // factor is a product of 32 and 31 bits, which extended precision holds
+  // exactly, so its rounding is exact there as well.
+  std::int64_t NextRounded(std::int32_t factor);
   std::uint32_t State() const { return state_; }
 
  private:

@@ -60,6 +60,43 @@ TEST_F(Rauschen, TheStreamStartsAtZeroAndStepsByTheRecurrence) {
   EXPECT_EQ(Random(), static_cast<long double>(0xFFFFFFFFu * 134775813u + 1u) / 4294967296.0L);
 }
 
+// A dot's coordinate in integers is the extended product rounded: over a long
+// stretch of the stream, at exact halves, and for every factor's range.
+TEST(RandomStream, NextRoundedIsTheExtendedProductRounded) {
+  const std::vector<std::int32_t> factors = {0,
+                                             1,
+                                             2,
+                                             3,
+                                             6,
+                                             10,
+                                             199,
+                                             200,
+                                             1919,
+                                             1920,
+                                             8191,
+                                             1 << 30,
+                                             2147483647,
+                                             -1,
+                                             -200,
+                                             -7,
+                                             -2147483647 - 1};
+  // States drawn whose product with an even factor lies at a half (0x40000000 × 2: 0.5 → 0,
+  // 0xC0000000 × 2: 1.5 → 2, 0x40000000 × 6: 1.5 → 2, 0x40000000 × 10: 2.5 → 2), and the ends.
+  const std::vector<std::uint32_t> after = {0x40000000u, 0xC0000000u, 0x80000000u, 0u, 0xFFFFFFFFu};
+  std::vector<std::uint32_t> states;
+  for (const std::uint32_t s : after) states.push_back((s - 1u) * 3645876429u);  // one step before
+  for (std::uint32_t s = 0, k = 0; k < 20000; ++k) states.push_back(s = s * 2654435761u + 7u);
+  for (const std::int32_t factor : factors) {
+    for (const std::uint32_t state : states) {
+      platform::RandomStream exact(state);
+      platform::RandomStream integers(state);
+      ASSERT_EQ(integers.NextRounded(factor), Round(exact.Next() * factor))
+          << "state " << state << " factor " << factor;
+      ASSERT_EQ(integers.State(), exact.State());
+    }
+  }
+}
+
 TEST_F(Rauschen, FlickerFrameIsExactlyItsDots) {
   RandSeed = 0;
   auto s = TBildSequenz::Create<TFlussflicker>();

@@ -1,0 +1,36 @@
+// Building 40 frames of 1920 × 1080 of each animation in the page, timed in
+// the page itself around the button's click (the build is synchronous
+// there), the video window's client set to that size before each, in a
+// browser's window that holds it. Shared by the page's benchmarks.
+export const kAnimations = ['Variabler Wahrnehmungsraum', 'Flicker Phantome (nur Rauschen)',
+                            'Flicker + Spirale', 'Flicker + Stern'];
+
+// The times of `repetitions` builds of each animation, in ms, by caption.
+export async function pageBuildTimes(browser, url, repetitions) {
+  const page = await browser.newPage({ viewport: { width: 2200, height: 1400 } });
+  await page.goto(url);
+  const slider = page.locator('input[type=range]').nth(1);
+  await slider.focus();
+  await page.keyboard.press('End');  // 40 frames
+  const times = {};
+  for (const caption of kAnimations) {
+    times[caption] = await page.evaluate(({ text, count }) => {
+      const control = Array.from(OndravaPage.controls.values()).find((c) => c.element.textContent === text);
+      const video = Array.from(OndravaPage.forms.values())[1];
+      const result = [];
+      for (let k = 0; k < count; k++) {
+        _ondrava_form_hide(video.id);
+        _ondrava_form_set(video.id, 4, 1920);  // the client's device pixels
+        _ondrava_form_set(video.id, 5, 1080);
+        const start = performance.now();
+        _ondrava_web_button_clicked(control.id);
+        result.push(performance.now() - start);
+      }
+      return result;
+    }, { text: caption, count: repetitions });
+  }
+  await page.close();
+  return times;
+}
+
+export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

@@ -1,0 +1,58 @@
+#include "video/Linienende.h"
+
+#include <cmath>
+
+#include "video/Videofenster.h"
+
+namespace {
+
+// Wide margins on the bound of the header: 1e-7 px at every size a screen
+// has, and 2^10 times the bound beyond.
+constexpr double kSpielraumPx = 1e-7;
+constexpr double kSpielraumRelativ = 0x1p-40;
+
+TAchse AchseX(const TBildSequenz& s) { return {s.MitteX, s.Breite, false}; }
+TAchse AchseY(const TBildSequenz& s) { return {s.MitteY, s.Hoehe, true}; }
+
+}  // namespace
+
+int AchseErweitert(const TAchse& achse, Extended t, double f) {
+  const double d = static_cast<double>(t * (Extended(achse.groesse) * f));
+  const Extended wert = achse.abwaerts ? achse.mitte - Extended(d) : achse.mitte + Extended(d);
+  return static_cast<int>(Round(wert));
+}
+
+double Spielraum(const TAchse& achse, double f) {
+  const double reichweite = std::abs(double(achse.mitte)) + 2 * std::abs(achse.groesse * f);
+  return kSpielraumPx + reichweite * kSpielraumRelativ;
+}
+
+std::optional<int> AchseDouble(const TAchse& achse, double t, double f) {
+  const double d = t * (double(achse.groesse) * f);
+  const double wert = achse.abwaerts ? achse.mitte - d : achse.mitte + d;
+  const double unten = std::floor(wert);
+  // Written so that NaN, too, is never sure.
+  if (!(std::abs(wert - unten - 0.5) > Spielraum(achse, f))) return std::nullopt;
+  return static_cast<int>(static_cast<std::int64_t>(wert - unten < 0.5 ? unten : unten + 1));
+}
+
+TRichtung Richtung(double a) {
+#ifdef __EMSCRIPTEN__
+  // Both from one reduction of the angle (GCC makes the two calls one itself).
+  TRichtung r{};
+  sincos(a, &r.sin, &r.cos);
+  return r;
+#else
+  return {std::cos(a), std::sin(a)};
+#endif
+}
+
+TPoint Linienende(const TBildSequenz& s, double a, double f) {
+  const TAchse x = AchseX(s);
+  const TAchse y = AchseY(s);
+  const TRichtung r = Richtung(a);
+  const std::optional<int> px = AchseDouble(x, r.cos, f);
+  const std::optional<int> py = AchseDouble(y, r.sin, f);
+  return {px ? *px : AchseErweitert(x, std::cos(Extended(a)), f),
+          py ? *py : AchseErweitert(y, std::sin(Extended(a)), f)};
+}
