@@ -78,11 +78,14 @@ struct Ergebnis {
   std::uint64_t werte = 0;
   std::uint64_t erweitert = 0;
   std::uint64_t abweichend = 0;
+  // Of those computed again, how many double's own rounding would have got wrong.
+  std::uint64_t double_falsch = 0;
   std::string erste_abweichung;
 
   void Dazu(const Ergebnis& e) {
     werte += e.werte;
     erweitert += e.erweitert;
+    double_falsch += e.double_falsch;
     if (e.abweichend > 0 && abweichend == 0) erste_abweichung = e.erste_abweichung;
     abweichend += e.abweichend;
   }
@@ -95,12 +98,14 @@ Ergebnis Vergleiche(const Winkel* anfang, const Winkel* ende, const Achsenmass& 
     const std::optional<int> schnell =
         AchseDouble(achse, mass.abwaerts ? w->sin_double : w->cos_double, w->f);
     ++e.werte;
-    if (!schnell) {
-      ++e.erweitert;
-      continue;
-    }
     const int genau =
         AchseErweitert(achse, mass.abwaerts ? w->sin_extended : w->cos_extended, w->f);
+    if (!schnell) {
+      ++e.erweitert;
+      const double d = (mass.abwaerts ? w->sin_double : w->cos_double) * (mass.groesse * w->f);
+      e.double_falsch += std::nearbyint(mass.abwaerts ? achse.mitte - d : achse.mitte + d) != genau;
+      continue;
+    }
     if (*schnell != genau && e.abweichend++ == 0) {
       e.erste_abweichung = std::string(mass.abwaerts ? "height " : "width ") +
                            std::to_string(mass.groesse) + ", f " + std::to_string(w->f) +
@@ -150,13 +155,15 @@ std::vector<Achsenmass> Achsenmasse() {
   return alle;
 }
 
-// Compares every measure on every core there is (one in the page), a block
+// Compares every measure on up to four cores (one in the page), a block
 // of angles that stays in the cache at a time.
 Ergebnis VergleicheAlle(const std::vector<Winkel>& winkel) {
   const std::vector<Achsenmass> masse = Achsenmasse();
   constexpr std::size_t kBlock = 2048;
   const std::size_t bloecke = (winkel.size() + kBlock - 1) / kBlock;
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  // As many threads as CTest gives the test (PROCESSORS), so that it does not
+  // crowd the tests that run beside it.
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   std::vector<Ergebnis> teile(threads);
   const auto arbeite = [&](unsigned t) {
     for (std::size_t b = t; b < bloecke; b += threads) {
@@ -177,9 +184,12 @@ Ergebnis VergleicheAlle(const std::vector<Winkel>& winkel) {
   for (std::thread& h : helfer) h.join();
   Ergebnis summe;
   for (const Ergebnis& e : teile) summe.Dazu(e);
-  std::printf("%zu widths and heights, %llu coordinates, %llu computed again the extended way\n",
-              masse.size(), static_cast<unsigned long long>(summe.werte),
-              static_cast<unsigned long long>(summe.erweitert));
+  std::printf(
+      "%zu widths and heights, %llu coordinates, %llu computed again the extended way (%llu of "
+      "them rounded otherwise in double)\n",
+      masse.size(), static_cast<unsigned long long>(summe.werte),
+      static_cast<unsigned long long>(summe.erweitert),
+      static_cast<unsigned long long>(summe.double_falsch));
   return summe;
 }
 

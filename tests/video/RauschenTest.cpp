@@ -167,6 +167,18 @@ TEST_F(Rauschen, StarRaysAndItsSeamlessLoop) {
   for (int x = 100; x < 200; ++x) EXPECT_EQ(s->GetBild(0)->PixelAt(x, 100), kBlack) << x;
 }
 
+// At 201 px ray 5 of frame 0 ends at 100 + 201 × cos 60° = 200.5 but for
+// the roundings of the angle and its cosine: too near a half for double, the
+// painter takes the extended way.
+TEST_F(Rauschen, AStarRayEndingAtAHalfIsRoundedTheExtendedWay) {
+  Form2->ClientWidth = 201;
+  auto s = TBildSequenz::Create<TFlussstarnoise>();
+  const double a = static_cast<double>((5 * 2 / 30.0L) * Pi);
+  EXPECT_FALSE(AchseDouble(TAchse{100, 201, false}, std::cos(a), 1));
+  const auto dx = static_cast<double>(cosl(a) * 201.0L);
+  EXPECT_EQ(Strahlende(*s, 0, 5, 0).X, llrintl(100 + static_cast<long double>(dx)));
+}
+
 TEST_F(Rauschen, StarFramesHaveTheirRaysAnd801Dots) {
   Form2->Bildanzahl = 4;
   const std::uint32_t seed = RandSeed;
