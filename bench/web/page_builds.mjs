@@ -13,24 +13,31 @@ export async function pageBuildTimes(browser, url, repetitions) {
   await slider.focus();
   await page.keyboard.press('End');  // 40 frames
   const times = {};
-  for (const caption of kAnimations) {
-    times[caption] = await page.evaluate(({ text, count }) => {
-      const control = Array.from(OndravaPage.controls.values()).find((c) => c.element.textContent === text);
-      const video = Array.from(OndravaPage.forms.values())[1];
-      const result = [];
-      for (let k = 0; k < count; k++) {
-        _ondrava_form_hide(video.id);
-        _ondrava_form_set(video.id, 4, 1920);  // the client's device pixels
-        _ondrava_form_set(video.id, 5, 1080);
-        const start = performance.now();
-        _ondrava_web_button_clicked(control.id);
-        result.push(performance.now() - start);
-      }
-      return result;
-    }, { text: caption, count: repetitions });
+  // A first round untimed: the engine compiles the code again, optimised, once it has run.
+  for (const round of ['warm', 'timed']) {
+    for (const caption of kAnimations) {
+      times[caption] = await build(page, caption, round === 'warm' ? 1 : repetitions);
+    }
   }
   await page.close();
   return times;
+}
+
+function build(page, caption, repetitions) {
+  return page.evaluate(({ text, count }) => {
+    const control = Array.from(OndravaPage.controls.values()).find((c) => c.element.textContent === text);
+    const video = Array.from(OndravaPage.forms.values())[1];
+    const result = [];
+    for (let k = 0; k < count; k++) {
+      _ondrava_form_hide(video.id);
+      _ondrava_form_set(video.id, 4, 1920);  // the client's device pixels
+      _ondrava_form_set(video.id, 5, 1080);
+      const start = performance.now();
+      _ondrava_web_button_clicked(control.id);
+      result.push(performance.now() - start);
+    }
+    return result;
+  }, { text: caption, count: repetitions });
 }
 
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
