@@ -14,6 +14,12 @@ constexpr double kSpielraumRelativ = 0x1p-40;
 TAchse AchseX(const TBildSequenz& s) { return {s.MitteX, s.Breite, false}; }
 TAchse AchseY(const TBildSequenz& s) { return {s.MitteY, s.Hoehe, true}; }
 
+// How near a half a value computed in double may come and still be rounded;
+// `radius` is groesse × f.
+double Spielraum(std::int32_t mitte, double radius) {
+  return kSpielraumPx + (std::abs(double(mitte)) + 2 * std::abs(radius)) * kSpielraumRelativ;
+}
+
 }  // namespace
 
 int AchseErweitert(const TAchse& achse, Extended t, double f) {
@@ -22,17 +28,13 @@ int AchseErweitert(const TAchse& achse, Extended t, double f) {
   return static_cast<int>(Round(wert));
 }
 
-double Spielraum(const TAchse& achse, double f) {
-  const double reichweite = std::abs(double(achse.mitte)) + 2 * std::abs(achse.groesse * f);
-  return kSpielraumPx + reichweite * kSpielraumRelativ;
-}
-
 std::optional<int> AchseDouble(const TAchse& achse, double t, double f) {
-  const double d = t * (double(achse.groesse) * f);
+  const double radius = double(achse.groesse) * f;
+  const double d = t * radius;
   const double wert = achse.abwaerts ? achse.mitte - d : achse.mitte + d;
   const double unten = std::floor(wert);
   // Written so that NaN, too, is never sure.
-  if (!(std::abs(wert - unten - 0.5) > Spielraum(achse, f))) return std::nullopt;
+  if (!(std::abs(wert - unten - 0.5) > Spielraum(achse.mitte, radius))) return std::nullopt;
   return static_cast<int>(static_cast<std::int64_t>(wert - unten < 0.5 ? unten : unten + 1));
 }
 

@@ -36,9 +36,6 @@ int AchseErweitert(const TAchse& Achse, Extended t, double f);
 // a half to be sure of its rounding.
 std::optional<int> AchseDouble(const TAchse& Achse, double t, double f);
 
-// How near a half a value computed in double may come and still be rounded.
-double Spielraum(const TAchse& Achse, double f);
-
 // cos a and sin a in double, as the line ends take them.
 struct TRichtung {
   double cos;

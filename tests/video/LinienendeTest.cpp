@@ -3,8 +3,9 @@
 // point of every frame at every frame count 4 … 40, at a sweep of sizes
 // (every size up to 64, 16 in WebAssembly; 2^k − 1, 2^k, 2^k + 1 up to 4097;
 // the screens' sizes; 8192 to 32767) and at random sizes below 8192 (1000, 20
-// in WebAssembly, or ONDRAVA_RANDOM_SIZES). A point's x depends on the width alone and its y on the
-// height alone, so each width and each height of the sizes is compared once.
+// in WebAssembly, or ONDRAVA_RANDOM_SIZES). A point's x depends on the width
+// alone and its y on the height alone, so each width and each height of the
+// sizes is compared once.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -174,7 +174,7 @@ TEST_F(Rauschen, AStarRayEndingAtAHalfIsRoundedTheExtendedWay) {
   Form2->ClientWidth = 201;
   auto s = TBildSequenz::Create<TFlussstarnoise>();
   const double a = static_cast<double>((5 * 2 / 30.0L) * Pi);
-  EXPECT_FALSE(AchseDouble(TAchse{100, 201, false}, std::cos(a), 1));
+  EXPECT_FALSE(AchseDouble(TAchse{100, 201, false}, Richtung(a).cos, 1));
   const auto dx = static_cast<double>(cosl(a) * 201.0L);
   EXPECT_EQ(Strahlende(*s, 0, 5, 0).X, llrintl(100 + static_cast<long double>(dx)));
 }
