@@ -66,6 +66,10 @@ TForm1::TForm1() {
   TrackBar2 = Place<TTrackBar>(*this, 8, 104, 177, 25);
   Schieber(*TrackBar2, 4, 40, 4, 8);
   Button1 = Knopf(*this, 360, "Stop", 9);
+  Label1->FocusControl = TrackBar1.get();
+  Label4->FocusControl = TrackBar2.get();
+  // Told apart from the video window, whose caption is the same.
+  AccessibleName = "Bedienfeld";
 
   OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
   Flussspirale->OnClick = [this](TObject* Sender) { FlussspiraleClick(Sender); };
@@ -97,17 +101,19 @@ void TForm1::start() {
 }
 
 template <class TSequenz>
-void TForm1::Waehle() {
+void TForm1::Waehle(const TButton& Knopf) {
   Form2->StopVideo();
   // Should the build fail, the previous sequence stays current and playback stays stopped.
   Form2->Sequenz = TBildSequenz::Create<TSequenz>();
+  // The picture is named after the animation on show.
+  Form2->AccessibleName = Knopf.Caption;
   start();
 }
 
-void TForm1::FlussspiraleClick(TObject*) { Waehle<TFlussspirale>(); }
-void TForm1::FlussflickerClick(TObject*) { Waehle<TFlussflicker>(); }
-void TForm1::FlussspirnoiseClick(TObject*) { Waehle<TFlussspirnoise>(); }
-void TForm1::FlussstarnoiseClick(TObject*) { Waehle<TFlussstarnoise>(); }
+void TForm1::FlussspiraleClick(TObject*) { Waehle<TFlussspirale>(*Flussspirale); }
+void TForm1::FlussflickerClick(TObject*) { Waehle<TFlussflicker>(*Flussflicker); }
+void TForm1::FlussspirnoiseClick(TObject*) { Waehle<TFlussspirnoise>(*Flussspirnoise); }
+void TForm1::FlussstarnoiseClick(TObject*) { Waehle<TFlussstarnoise>(*Flussstarnoise); }
 
 void TForm1::ButtonEndeClick(TObject*) {
   Form2->StopVideo();

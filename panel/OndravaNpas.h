@@ -48,7 +48,7 @@ class TForm1 : public TForm {
  private:
   // Stops playback, makes a new sequence of the kind chosen current and plays it.
   template <class TSequenz>
-  void Waehle();
+  void Waehle(const TButton& Knopf);
 };
 
 extern TForm1* Form1;

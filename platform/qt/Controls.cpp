@@ -122,6 +122,11 @@ void TControl::FitCaption() {
 
 TLabel::TLabel(TForm& Parent) : TControl(Parent, Make<QLabel>(Parent)) {}
 
+void TLabel::SetFocusControl(TControl* value) {
+  focus_control_ = value;
+  As<QLabel>(*this).setBuddy(value ? platform::FormAccess::Parts(*value).widget.get() : nullptr);
+}
+
 std::string TLabel::GetCaption() const { return As<QLabel>(*this).text().toStdString(); }
 
 // Labels size themselves to their caption, as far as the form's client area reaches.

@@ -124,6 +124,12 @@ void TForm::SetColor(TColor value) {
   window_->update();
 }
 
+void TForm::SetAccessibleName(std::string value) {
+  accessible_name_ = std::move(value);
+  window_->setAccessibleName(QString::fromStdString(
+      accessible_name_.empty() ? GetCaption() : GetCaption() + " – " + accessible_name_));
+}
+
 std::string TForm::GetCaption() const { return window_->windowTitle().toStdString(); }
 void TForm::SetCaption(std::string value) {
   window_->setWindowTitle(QString::fromStdString(value));

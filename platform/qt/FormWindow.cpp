@@ -151,7 +151,9 @@ void FormWindow::LookAtFullScreenChange() {
   FullScreenChangeEnded();
 }
 
-void FormWindow::resizeEvent(QResizeEvent*) { input_.Resized(); }
+void FormWindow::resizeEvent(QResizeEvent*) {
+  input_.Resized(form_.ClientWidth, form_.ClientHeight);
+}
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) input_.LeftButtonDown();

@@ -90,6 +90,11 @@ TLabel::TLabel(TForm& Parent) : TControl(Parent, Make(*this, Parent, platform::k
 
 std::string TLabel::GetCaption() const { return Parts().caption; }
 
+void TLabel::SetFocusControl(TControl* value) {
+  focus_control_ = value;
+  if (value) ondrava_control_set_label_for(Parts().id, platform::FormAccess::Parts(*value).id);
+}
+
 // Labels size themselves to their caption, as far as the form's client area reaches.
 void TLabel::SetCaption(std::string value) {
   platform::ControlParts& parts = Parts();

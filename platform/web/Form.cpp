@@ -60,6 +60,11 @@ void TForm::SetCaption(std::string value) {
   ondrava_form_set_caption(window_->Id(), window_->caption.c_str());
 }
 
+void TForm::SetAccessibleName(std::string value) {
+  accessible_name_ = std::move(value);
+  ondrava_form_set_accessible_name(window_->Id(), accessible_name_.c_str());
+}
+
 TWindowState TForm::GetWindowState() const {
   return ondrava_form_state(window_->Id()) == 2 ? wsMaximized : wsNormal;
 }

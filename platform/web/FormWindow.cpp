@@ -134,8 +134,13 @@ EMSCRIPTEN_KEEPALIVE void ondrava_web_close(int form) {
   WithWindow(form, [&](platform::FormWindow& window) { window.Close(); });
 }
 
-EMSCRIPTEN_KEEPALIVE void ondrava_web_resized(int form) {
-  WithWindow(form, [&](platform::FormWindow& window) { window.Input().Resized(); });
+// The client area's device pixels, while the form is shown.
+EMSCRIPTEN_KEEPALIVE void ondrava_web_resized(int form, int width, int height) {
+  WithWindow(form, [&](platform::FormWindow& window) { window.Input().Resized(width, height); });
+}
+
+EMSCRIPTEN_KEEPALIVE void ondrava_web_size_shown(int form, int width, int height) {
+  WithWindow(form, [&](platform::FormWindow& window) { window.Input().SizeShown(width, height); });
 }
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_paint(int form) {

@@ -195,6 +195,9 @@ TLabel::TLabel(TForm& Parent)
 
 std::string TLabel::GetCaption() const { return Parts().caption; }
 
+// A static label names the control that follows it in the tab order already.
+void TLabel::SetFocusControl(TControl* value) { focus_control_ = value; }
+
 // Labels size themselves to their caption, as far as the form's client area reaches.
 void TLabel::SetCaption(std::string value) {
   platform::ControlParts& parts = Parts();

@@ -105,6 +105,9 @@ void TForm::SetColor(TColor value) {
   InvalidateRect(window_->Handle(), nullptr, TRUE);
 }
 
+// Windows names a window by its caption: the name is kept for the program.
+void TForm::SetAccessibleName(std::string value) { accessible_name_ = std::move(value); }
+
 std::string TForm::GetCaption() const {
   const HWND hwnd = window_->Handle();
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');

@@ -305,10 +305,7 @@ void FormWindow::Resized() {
   resize_pending_ = false;
   RECT client{};
   GetClientRect(hwnd_, &client);
-  const SIZE size{client.right - client.left, client.bottom - client.top};
-  if (size.cx == reported_size_.cx && size.cy == reported_size_.cy) return;
-  reported_size_ = size;
-  input_.Resized();
+  input_.Resized(client.right - client.left, client.bottom - client.top);
 }
 
 // The program may make the client area as small as it likes, down to nothing.

@@ -66,9 +66,17 @@ class TLabel : public TControl {
   void ParentResized() override { SetCaption(GetCaption()); }
   std::string GetCaption() const;
   void SetCaption(std::string value);
+  TControl* GetFocusControl() const { return focus_control_; }
+  void SetFocusControl(TControl* value);
+
+  TControl* focus_control_ = nullptr;
 
  public:
   TProperty<std::string, TLabel, &TLabel::GetCaption, &TLabel::SetCaption> Caption{this};
+  // The control the label is for: assistive technology names it by the
+  // label's caption.
+  TProperty<TControl*, TLabel, &TLabel::GetFocusControl, &TLabel::SetFocusControl> FocusControl{
+      this};
 };
 
 class TButton : public TControl {

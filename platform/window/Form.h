@@ -11,6 +11,11 @@
 //   bounds can be compared.
 // - ClientWidth, ClientHeight: the drawing area in device pixels, the
 //   pixels of the screen the window is on; frames are built at this size.
+//   On the page, a size set is a normal size in CSS pixels, as a desktop
+//   sets a window's size in its own units: 200 is 200 device pixels at a
+//   scale of 1, 400 at 2, 600 at 3 (so that a picture stays as large on a
+//   phone); the page makes a window larger on a small screen. Read, it is
+//   always the device pixels the frames are built at.
 // - the controls' bounds (Controls.h): the program's pixels at 96 dots per
 //   inch, scaled by the window's own density.
 #pragma once
@@ -88,6 +93,8 @@ class TForm : public TObject {
   void SetColor(TColor value);
   std::string GetCaption() const;
   void SetCaption(std::string value);
+  std::string GetAccessibleName() const { return accessible_name_; }
+  void SetAccessibleName(std::string value);
   bool GetDoubleBuffered() const;
   void SetDoubleBuffered(bool value);
   TWindowState GetWindowState() const;
@@ -107,6 +114,11 @@ class TForm : public TObject {
   TProperty<int, TForm, &TForm::GetHeight, &TForm::SetHeight> Height{this};
   TProperty<TColor, TForm, &TForm::GetColor, &TForm::SetColor> Color{this};
   TProperty<std::string, TForm, &TForm::GetCaption, &TForm::SetCaption> Caption{this};
+  // What the window shows, in words, for assistive technology: given beside
+  // the caption, which stays the title. Where the window system names a
+  // window by its caption alone (Win32), it is kept only.
+  TProperty<std::string, TForm, &TForm::GetAccessibleName, &TForm::SetAccessibleName>
+      AccessibleName{this};
   TProperty<bool, TForm, &TForm::GetDoubleBuffered, &TForm::SetDoubleBuffered> DoubleBuffered{this};
   // Normal or maximised; kept, and shown again, when the window leaves full screen.
   TProperty<TWindowState, TForm, &TForm::GetWindowState, &TForm::SetWindowState> WindowState{this};
@@ -125,6 +137,7 @@ class TForm : public TObject {
   void ShowInFront(bool with_focus);
 
   TColor color_ = clBtnFace;
+  std::string accessible_name_;
   bool double_buffered_ = false;
   TBorderIcons border_icons_ = TBorderIcons() << biSystemMenu << biMinimize << biMaximize;
   std::vector<TControl*> controls_;

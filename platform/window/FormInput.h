@@ -7,7 +7,9 @@
 //   character to OnKeyPress; a key the handler does not take (by setting it
 //   to 0) goes on to the window system, so that Alt+F4 and F10 do there what
 //   they always do;
-// - a close asks OnCloseQuery first; closing the main form ends the program.
+// - a close asks OnCloseQuery first; closing the main form ends the program;
+// - a resize is reported when the client area's size changed from the one
+//   last reported or shown, not for every event the system sends.
 #pragma once
 
 #include <cstdint>
@@ -34,11 +36,16 @@ class FormInput {
   bool CloseAllowed();
   void Closed();
 
-  void Resized();
+  // The client area's size, in the units the backend's ClientWidth has.
+  void Resized(int client_width, int client_height);
+  // The size a form is shown at: a build that shows it reads that itself.
+  void SizeShown(int client_width, int client_height);
 
  private:
   TForm& form_;
   bool click_armed_ = false;
+  int reported_width_ = -1;
+  int reported_height_ = -1;
 };
 
 }  // namespace platform

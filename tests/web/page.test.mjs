@@ -69,7 +69,7 @@ describe('panel', () => {
     await closeChecked(opened);
   });
 
-  test('Tab goes round the controls in their order', async () => {
+  test('Tab goes round the controls in their order, then the caption buttons', async () => {
     const opened = await openPage(browser);
     const { page } = opened;
     const focused = () => page.evaluate(() => {
@@ -77,13 +77,13 @@ describe('panel', () => {
       return e.tagName === 'INPUT' ? 'slider ' + e.min + '-' + e.max : e.textContent;
     });
     const order = [];
-    for (let k = 0; k < 11; k++) {
+    for (let k = 0; k < 12; k++) {
       order.push(await focused());
       await page.keyboard.press('Tab');
     }
     assert.deepEqual(order, ['Variabler Wahrnehmungsraum', 'Flicker Phantome (nur Rauschen)', 'Flicker + Spirale',
                              'Flicker + Stern', 'Speichern', 'Pause', 'Ende', 'slider 1-300', 'slider 4-40', 'Stop',
-                             'Variabler Wahrnehmungsraum']);
+                             '\u00d7', 'Variabler Wahrnehmungsraum'], 'the controls, then the caption button');
     await closeChecked(opened);
   });
 });
@@ -143,22 +143,24 @@ describe('playback', () => {
 
   test('a resize and a device scale of 2 build the frames at the device pixels', async () => {
     for (const scale of [1, 2]) {
+      const side = 200 * scale;
       const opened = await openPage(browser, { deviceScaleFactor: scale });
       const { page } = opened;
       await page.clock.pauseAt(momentOf(3));
       await button(page, 'Variabler Wahrnehmungsraum').click();
       const video = windows(page).nth(1);
-      // The program sets its client area to 200 × 200 device pixels.
+      // The program's 200 × 200 is a normal size in CSS pixels; the frames
+      // are built at its device pixels.
       const canvasBox = await page.locator('canvas').boundingBox();
-      assert.deepEqual([canvasBox.width, canvasBox.height], [200 / scale, 200 / scale], 'CSS pixels');
-      await assertShows(page, nativeFiles('spirale', 200, 200, 16), 'spirale', 3, 'at scale ' + scale);
+      assert.deepEqual([canvasBox.width, canvasBox.height], [200, 200], 'CSS pixels');
+      await assertShows(page, nativeFiles('spirale', side, side, 16), 'spirale', 3, 'at scale ' + scale);
       // Dragging the corner by 100 × 50 CSS pixels.
       const grip = await video.locator('.ondrava-grip').boundingBox();
       await page.mouse.move(grip.x + 7, grip.y + 7);
       await page.mouse.down();
       await page.mouse.move(grip.x + 107, grip.y + 57, { steps: 4 });
       await page.mouse.up();
-      const [width, height] = [200 + 100 * scale, 200 + 50 * scale];
+      const [width, height] = [(200 + 100) * scale, (200 + 50) * scale];
       await waitUntil(page, (w) => document.querySelector('canvas').width === w, width);
       await assertShows(page, nativeFiles('spirale', width, height, 16), 'spirale', 3,
                         'resized, at scale ' + scale);
@@ -194,20 +196,19 @@ describe('playback', () => {
   });
 
 
-  test('on a phone: the video window goes below the panel, and taps work as clicks', async () => {
-    // 375 CSS pixels across at twice the density: the panel's 286 and the
-    // video window's 102 do not fit side by side.
+  test('on a phone: the video window comes into view as large as the screen, and taps work as clicks', async () => {
+    // 375 CSS pixels across at twice the density: the panel's 286 leave too
+    // little beside it, so the video window covers it, the page's width wide.
     const opened = await openPage(browser, { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2,
                                              hasTouch: true, isMobile: true });
     const { page } = opened;
     await button(page, 'Variabler Wahrnehmungsraum').tap();
     const video = windows(page).nth(1);
     await waitUntil(page, () => document.querySelector('canvas') !== null);
-    const panelBox = await windows(page).nth(0).boundingBox();
     const videoBox = await video.boundingBox();
-    assert.ok(videoBox.y >= panelBox.y + panelBox.height, 'below the panel');
-    assert.ok(videoBox.x >= 0 && videoBox.x + videoBox.width <= 375, 'on the screen');
-    assert.equal(await page.evaluate(() => document.querySelector('canvas').width), 200, 'device pixels');
+    assert.deepEqual([videoBox.x, videoBox.width], [0, 375], 'the page\'s width');
+    assert.ok(videoBox.y >= 0 && videoBox.y + videoBox.height <= 667, 'wholly in view');
+    assert.equal(await page.evaluate(() => document.querySelector('canvas').width), 746, 'device pixels');
     // A double tap fills the browser's window, a tap restores it.
     const canvas = page.locator('canvas');
     await page.clock.fastForward(1000);
@@ -216,7 +217,14 @@ describe('playback', () => {
     await waitUntil(page, () => document.querySelector('canvas').width === Math.round((innerWidth - 2) * 2));
     await page.clock.fastForward(1000);
     await page.locator('canvas').tap();
-    await waitUntil(page, () => document.querySelector('canvas').width === 200);
+    await waitUntil(page, () => document.querySelector('canvas').width === 746);
+    // A tap on the panel's part in view brings it to the front again, and
+    // its controls under the video window can be tapped.
+    const panel = windows(page).nth(0);
+    const panelBox = await panel.boundingBox();
+    await panel.tap({ position: { x: panelBox.width - 4, y: panelBox.height - 4 } });
+    await button(page, 'Stop').tap();
+    assert.equal(await video.isVisible(), false, 'Stop, from under the video window');
     await closeChecked(opened);
   });
 });

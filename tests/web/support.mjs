@@ -22,9 +22,12 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (or ONDRAVA_CHROMIUM)');
 }
 
-export async function launch() {
+// With `scrollbars`, the page's scrollbars take room as on a desktop
+// (headless Chromium hides them otherwise).
+export async function launch({ scrollbars = false } = {}) {
   return chromium.launch({
     executablePath: chromiumPath(),
+    ignoreDefaultArgs: scrollbars ? ['--hide-scrollbars'] : [],
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
   });
@@ -117,6 +120,15 @@ export function nativeFiles(animation, width, height, count) {
 
 export function frameName(animation, index) {
   return animation + String(index + 1).padStart(2, '0') + '.bmp';
+}
+
+// Whether the whole of `locator` lies in the visible part of the page.
+export async function wholeInView(locator) {
+  return locator.evaluate((element) => {
+    const box = element.getBoundingClientRect();
+    const view = window.visualViewport;
+    return box.left >= 0 && box.top >= 0 && box.right <= view.width + 0.01 && box.bottom <= view.height + 0.01;
+  });
 }
 
 // Waits, with a deadline, until `predicate` holds in the page. Asked again

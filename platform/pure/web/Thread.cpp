@@ -3,9 +3,12 @@
 // or after the moment a step is due (or it was woken), so that what a step
 // draws is on the screen at the first refresh after its moment. No frame
 // callback is asked for while no thread runs: an idle page costs nothing.
-#include <emscripten/html5.h>
+// A step that fails is reported once (frames.js) and the steps go on: a
+// fault in one frame does not end playback for good.
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "platform/pure/Clock.h"
@@ -22,9 +25,15 @@ bool frames_asked_for = false;
 
 }  // namespace
 
+extern "C" {
+// frames.js: asks for animation frames until one answers 0.
+void ondrava_frames_start();
+void ondrava_frames_fault(const char* what);
+}
+
 // The animation frame loop's way in: every started thread whose step is due.
 struct TThreadFrames {
-  static EM_BOOL AnimationFrame(double, void*) {
+  static bool AnimationFrame() {
     const std::int64_t now = platform::CurrentTimeSource().MicrosecondsSinceMidnight();
     // A step may stop threads and start others: the list is read afresh each time.
     const std::vector<TThread*> due = Started();
@@ -38,15 +47,16 @@ struct TThreadFrames {
       }
     }
     frames_asked_for = !Started().empty();
-    return frames_asked_for ? EM_TRUE : EM_FALSE;
+    return frames_asked_for;
   }
 
   static void Run(TThread& thread) {
     try {
       thread.RunStep();
+    } catch (const std::exception& error) {
+      ondrava_frames_fault(error.what());
     } catch (...) {
-      // Ends the thread quietly; its owner finds it finished.
-      Stop(thread);
+      ondrava_frames_fault("unbekannter Fehler");
     }
   }
 
@@ -67,7 +77,7 @@ void TThread::Resume() {
   TThreadFrames::Run(*this);
   if (!frames_asked_for && !Started().empty()) {
     frames_asked_for = true;
-    emscripten_request_animation_frame_loop(&TThreadFrames::AnimationFrame, nullptr);
+    ondrava_frames_start();
   }
 }
 
@@ -77,3 +87,7 @@ void TThread::WaitFor() {
 }
 
 int TThread::Running() { return static_cast<int>(Started().size()); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE int ondrava_web_animation_frame(double) {
+  return TThreadFrames::AnimationFrame() ? 1 : 0;
+}

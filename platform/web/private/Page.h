@@ -22,6 +22,7 @@ extern "C" {
 int ondrava_form_create();
 void ondrava_form_destroy(int form);
 void ondrava_form_set_caption(int form, const char* caption);
+void ondrava_form_set_accessible_name(int form, const char* name);
 void ondrava_form_set_color(int form, std::uint32_t rgb);
 void ondrava_form_set_border_icons(int form, int maximize, int minimize);
 void ondrava_form_show(int form, int with_focus);
@@ -45,6 +46,8 @@ void ondrava_control_destroy(int control);
 void ondrava_control_set_bounds(int control, int left, int top, int width, int height);
 void ondrava_control_set_text(int control, const char* text);
 void ondrava_control_set_tab_position(int control, int position);
+// The label `label` names the control `control`.
+void ondrava_control_set_label_for(int label, int control);
 // The slider's minimum, maximum, position and tick spacing.
 void ondrava_slider_set(int control, int min, int max, int position, int frequency);
 int ondrava_text_width(int form, const char* text);

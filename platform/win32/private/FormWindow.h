@@ -78,10 +78,6 @@ class FormWindow {
   // or from full screen, which reports several, until the change is done.
   bool resize_pending_ = false;
   bool changing_full_screen_ = false;
-  // The client size last reported: Windows reports a resize only when the
-  // size changed, Wine under a window manager also for each configure that
-  // leaves it as it was.
-  SIZE reported_size_{-1, -1};
   HWND last_focus_ = nullptr;  // the control that had the keyboard when the window lost it
   // Shown without the keyboard: the window manager's first offer of it is refused.
   bool refusing_activation_ = false;

@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
   ondrava_form_destroy__deps: ['$OndravaStub'],
   ondrava_form_destroy: function (id) { OndravaStub.forms.delete(id); },
   ondrava_form_set_caption: function () {},
+  ondrava_form_set_accessible_name: function () {},
   ondrava_form_set_color: function () {},
   ondrava_form_set_border_icons: function () {},
   ondrava_form_show__deps: ['$OndravaStub'],

@@ -1,0 +1,150 @@
+// The page's own HTML controls for a form's labels, buttons and sliders,
+// placed by their bounds in the client area, in CSS pixels. A caption wider
+// than its control is condensed to fit; a label names the control it is
+// for, as assistive technology reads it.
+mergeInto(LibraryManager.library, {
+  $OndravaControls__deps: ['$OndravaPage'],
+  $OndravaControls: {
+    fitText: function (element) {
+      const text = element.firstChild;
+      text.style.transform = '';
+      const room = element.clientWidth - (element.tagName === 'BUTTON' ? 12 : 0);
+      const needed = text.getBoundingClientRect().width;
+      if (needed > room && room > 0) text.style.transform = 'scaleX(' + room / needed + ')';
+    },
+    measure: null,
+    report: function (action) {
+      return function (event) {
+        if (!OndravaPage.ended) OndravaPage.guarded(function () { action(event); });
+      };
+    },
+  },
+
+  ondrava_control_create__deps: ['$OndravaControls'],
+  ondrava_control_create: function (formId, kind) {
+    const id = OndravaPage.next++;
+    const form = OndravaPage.forms.get(formId);
+    let element;
+    if (kind === 2) {
+      element = document.createElement('input');
+      element.type = 'range';
+      element.step = 1;
+    } else {
+      element = document.createElement(kind === 1 ? 'button' : 'div');
+      if (kind === 1) element.type = 'button';
+      element.appendChild(document.createElement('span'));
+    }
+    element.className = ['ondrava-label', 'ondrava-button', 'ondrava-slider'][kind];
+    form.client.appendChild(element);
+    element.id = 'ondrava-control-' + id;
+    OndravaPage.controls.set(id, { id: id, element: element, kind: kind });
+    if (kind === 1) {
+      element.addEventListener('click', OndravaControls.report(function () { _ondrava_web_button_clicked(id); }));
+      // A held key presses the button once.
+      element.addEventListener('keydown', function (event) {
+        if (event.repeat && (event.key === 'Enter' || event.key === ' ')) event.preventDefault();
+      });
+    }
+    if (kind === 2) {
+      const report = function (what, value, repeated) {
+        if (!OndravaPage.ended) {
+          OndravaPage.guarded(function () { _ondrava_web_slider(id, what, value, repeated ? 1 : 0); });
+        }
+      };
+      // The slider's own keys move it by the program's steps.
+      element.addEventListener('keydown', function (event) {
+        const key = OndravaPage.virtualKey(event.key);
+        if (key < 0x21 || key > 0x28) return;
+        event.preventDefault();
+        if (!event.repeat) report(0, key, false);
+        const step = OndravaPage.guarded(function () { return _ondrava_web_slider_step(id, key); }) || 0;
+        const position = Math.min(+element.max, Math.max(+element.min, +element.value + step));
+        if (position !== +element.value) {
+          element.value = position;
+          report(4, position, false);
+        }
+      });
+      element.addEventListener('keyup', function (event) {
+        const key = OndravaPage.virtualKey(event.key);
+        if (key) report(1, key, false);
+      });
+      element.addEventListener('pointerdown', function (event) {
+        if (event.button === 0) report(2, 0, false);
+        else event.preventDefault();
+      });
+      element.addEventListener('pointerup', function (event) {
+        if (event.button === 0) report(3, 0, false);
+      });
+      element.addEventListener('input', function () { report(4, +element.value, false); });
+      element.addEventListener('blur', function () { report(5, 0, false); });
+    }
+    return id;
+  },
+
+  ondrava_control_destroy__deps: ['$OndravaControls'],
+  ondrava_control_destroy: function (id) {
+    OndravaPage.controls.get(id).element.remove();
+    OndravaPage.controls.delete(id);
+  },
+
+  ondrava_control_set_bounds__deps: ['$OndravaControls'],
+  ondrava_control_set_bounds: function (id, left, top, width, height) {
+    const control = OndravaPage.controls.get(id);
+    const style = control.element.style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+    if (control.kind !== 2) OndravaControls.fitText(control.element);
+  },
+
+  ondrava_control_set_text__deps: ['$OndravaControls'],
+  ondrava_control_set_text: function (id, text) {
+    const control = OndravaPage.controls.get(id);
+    if (control.kind === 2) return;
+    control.element.firstChild.textContent = UTF8ToString(text);
+    OndravaControls.fitText(control.element);
+  },
+
+  ondrava_control_set_tab_position__deps: ['$OndravaControls'],
+  ondrava_control_set_tab_position: function (id, position) {
+    const element = OndravaPage.controls.get(id).element;
+    element.dataset.tab = position;
+    // The page's own Tab follows the order of the elements too.
+    const client = element.parentNode;
+    Array.from(client.querySelectorAll('[data-tab]'))
+      .sort(function (a, b) { return a.dataset.tab - b.dataset.tab; })
+      .forEach(function (e) { client.appendChild(e); });
+  },
+
+  ondrava_slider_set__deps: ['$OndravaControls'],
+  ondrava_slider_set: function (id, min, max, position, frequency) {
+    const element = OndravaPage.controls.get(id).element;
+    element.min = min;
+    element.max = max;
+    element.value = position;
+    element.dataset.frequency = frequency;
+  },
+
+  ondrava_text_width__deps: ['$OndravaControls'],
+  ondrava_text_width: function (formId, text) {
+    if (!OndravaControls.measure) {
+      const measure = document.createElement('span');
+      measure.className = 'ondrava-label ondrava-measure';
+      OndravaControls.measure = measure;
+    }
+    const measure = OndravaControls.measure;
+    // Measured where it is laid out, also while the form is hidden.
+    OndravaPage.screen().appendChild(measure);
+    measure.textContent = UTF8ToString(text);
+    const width = Math.ceil(measure.getBoundingClientRect().width);
+    measure.remove();
+    return width;
+  },
+
+  ondrava_control_set_label_for__deps: ['$OndravaControls'],
+  ondrava_control_set_label_for: function (label, control) {
+    const target = OndravaPage.controls.get(control);
+    if (target) target.element.setAttribute('aria-labelledby', OndravaPage.controls.get(label).element.id);
+  },
+});

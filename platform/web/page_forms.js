@@ -1,0 +1,381 @@
+// The page's boxes for forms: a caption bar with the title and the caption
+// buttons, a client area, and where the form can be maximised a grip at the
+// client area's corner. Where a box stands and how large it is,
+// page_placement.js decides; here are the box and its input.
+mergeInto(LibraryManager.library, {
+  $OndravaForms__deps: ['$OndravaPage', '$OndravaPlacement', 'ondrava_form_set_full_screen'],
+  $OndravaForms: {
+    // The client area in CSS pixels: as laid out while shown, else as it will be.
+    clientCss: function (form) {
+      if (form.visible) {
+        const rect = form.client.getBoundingClientRect();
+        return { width: rect.width, height: rect.height };
+      }
+      return OndravaPlacement.normalClient(form);
+    },
+    clientDevice: function (form) {
+      const css = OndravaForms.clientCss(form), ratio = OndravaPage.ratio();
+      return { width: Math.round(css.width * ratio), height: Math.round(css.height * ratio) };
+    },
+    outer: function (form) {
+      if (form.visible) {
+        const rect = form.element.getBoundingClientRect();
+        return { width: Math.round(rect.width), height: Math.round(rect.height) };
+      }
+      return OndravaPlacement.outer(form);
+    },
+    // The client area's device pixels changed while the box is shown: the
+    // canvas takes the new size and the program hears of it (FormInput
+    // passes on a change only).
+    sizeChanged: function (form) {
+      if (!form.visible || OndravaPage.ended) return;
+      const device = OndravaForms.clientDevice(form);
+      // A canvas given its size again is cleared: only a new size is given.
+      const canvas = form.canvas;
+      if (canvas && (canvas.width !== device.width || canvas.height !== device.height)) {
+        canvas.width = device.width;
+        canvas.height = device.height;
+      }
+      _ondrava_web_resized(form.id, device.width, device.height);
+    },
+    observer: null,
+    observe: function (form) {
+      if (!OndravaForms.observer) {
+        OndravaForms.observer = new ResizeObserver(function (entries) {
+          OndravaPage.guarded(function () {
+            for (const entry of entries) OndravaForms.sizeChanged(entry.target.ondravaForm);
+          });
+        });
+        OndravaPlacement.watch(OndravaForms.sizeChanged);
+      }
+      form.client.ondravaForm = form;
+      OndravaForms.observer.observe(form.client);
+    },
+    // A page event for the program, unless the program has ended, in the fault guard.
+    report: function (action) {
+      return function (event) {
+        if (!OndravaPage.ended) OndravaPage.guarded(function () { action(event); });
+      };
+    },
+    captionButton: function (form, text, title, action) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'ondrava-caption-button';
+      button.textContent = text;
+      button.title = title;
+      button.setAttribute('aria-label', title);
+      button.addEventListener('click', OndravaForms.report(function (event) {
+        event.stopPropagation();
+        action();
+      }));
+      button.addEventListener('pointerdown', function (event) { event.stopPropagation(); });
+      form.buttons.appendChild(button);
+      return button;
+    },
+    dragging: function (handle, form, start, move) {
+      handle.addEventListener('pointerdown', function (event) {
+        if (event.button !== 0 || OndravaPage.ended || form.state !== 0 || form.full) return;
+        event.preventDefault();
+        handle.setPointerCapture(event.pointerId);
+        const origin = start();
+        const x = event.clientX, y = event.clientY;
+        const moved = function (e) {
+          OndravaPage.guarded(function () { move(origin, e.clientX - x, e.clientY - y); });
+        };
+        const done = function () {
+          handle.removeEventListener('pointermove', moved);
+          handle.removeEventListener('pointerup', done);
+          handle.removeEventListener('pointercancel', done);
+        };
+        handle.addEventListener('pointermove', moved);
+        handle.addEventListener('pointerup', done);
+        handle.addEventListener('pointercancel', done);
+      });
+    },
+    grip: function (form) {
+      const grip = document.createElement('div');
+      grip.className = 'ondrava-grip';
+      form.client.appendChild(grip);
+      OndravaForms.dragging(grip, form, function () { return OndravaPlacement.normalClient(form); },
+        function (origin, dx, dy) {
+          const least = OndravaPlacement.minimum(form);
+          form.userWidth = Math.max(least.width, Math.round(origin.width + dx));
+          form.userHeight = Math.max(least.height, Math.round(origin.height + dy));
+          OndravaPlacement.dragged(form, form.left, form.top);
+        });
+      return grip;
+    },
+    // Left button presses, releases and double clicks on the client area;
+    // a second press soon after the first, close by, is a double click, so
+    // that a double tap is one too.
+    clientInput: function (form) {
+      let last = null;
+      // Presses on the client area itself; the controls' are theirs.
+      const own = function (event) { return event.target === form.client || event.target === form.canvas; };
+      form.client.addEventListener('pointerdown', OndravaForms.report(function (event) {
+        if (event.button !== 0 || !own(event)) return;
+        form.element.focus({ preventScroll: true });
+        form.client.setPointerCapture(event.pointerId);
+        const near = event.pointerType === 'touch' ? 24 : 4;
+        const double = last && event.timeStamp - last.time < 500 &&
+                       Math.abs(event.clientX - last.x) <= near && Math.abs(event.clientY - last.y) <= near;
+        last = double ? null : { time: event.timeStamp, x: event.clientX, y: event.clientY };
+        _ondrava_web_left_button(form.id, double ? 2 : 0, 1);
+      }));
+      form.client.addEventListener('pointerup', OndravaForms.report(function (event) {
+        if (event.button !== 0 || !own(event)) return;
+        const rect = form.client.getBoundingClientRect();
+        const inside = event.clientX >= rect.left && event.clientX < rect.right &&
+                       event.clientY >= rect.top && event.clientY < rect.bottom;
+        _ondrava_web_left_button(form.id, 1, inside ? 1 : 0);
+      }));
+      form.client.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    },
+    // Tab goes round the form's controls in their order, then its caption
+    // buttons, and only them.
+    tabRound: function (form, event) {
+      const controls = Array.from(form.client.querySelectorAll('[data-tab]'))
+        .sort(function (a, b) { return a.dataset.tab - b.dataset.tab; });
+      const ordered = controls.concat(Array.from(form.buttons.children));
+      const at = ordered.indexOf(document.activeElement);
+      const step = event.shiftKey ? -1 : 1;
+      const next = at < 0 ? (step > 0 ? 0 : ordered.length - 1) : (at + step + ordered.length) % ordered.length;
+      event.preventDefault();
+      ordered[next].focus();
+    },
+    keys: function (form) {
+      form.element.addEventListener('keydown', OndravaForms.report(function (event) {
+        if (event.key === 'Tab') {
+          OndravaForms.tabRound(form, event);
+          return;
+        }
+        // Esc leaves full screen, and does nothing else there.
+        if (event.key === 'Escape' && form.full) {
+          event.preventDefault();
+          _ondrava_form_set_full_screen(form.id, 0);
+          return;
+        }
+        // The controls' and the caption buttons' own keys are theirs.
+        if (event.target !== form.element) return;
+        const key = OndravaPage.virtualKey(event.key);
+        if (key && _ondrava_web_key_down(form.id, key, event.repeat ? 1 : 0)) {
+          event.preventDefault();
+          return;
+        }
+        const character = OndravaPage.character(event);
+        if (character) {
+          event.preventDefault();
+          _ondrava_web_character(form.id, character);
+        }
+      }));
+    },
+    // The name assistive technology gives the box: its caption, and what it shows.
+    name: function (form) {
+      const name = form.accessibleName ? form.title.textContent + ' \u2013 ' + form.accessibleName
+                                       : form.title.textContent;
+      form.element.setAttribute('aria-label', name);
+    },
+  },
+
+  ondrava_form_create__deps: ['$OndravaForms'],
+  ondrava_form_create: function () {
+    const id = OndravaPage.next++;
+    const element = document.createElement('div');
+    element.className = 'ondrava-window';
+    element.tabIndex = -1;
+    element.hidden = true;
+    element.setAttribute('role', 'dialog');
+    const caption = document.createElement('div');
+    caption.className = 'ondrava-caption';
+    const title = document.createElement('span');
+    title.className = 'ondrava-title';
+    const buttons = document.createElement('span');
+    buttons.className = 'ondrava-caption-buttons';
+    caption.append(title, buttons);
+    const client = document.createElement('div');
+    client.className = 'ondrava-client';
+    element.append(caption, client);
+    OndravaPage.screen().appendChild(element);
+    const form = { id: id, element: element, caption: caption, title: title, buttons: buttons,
+                   client: client, canvas: null, context: null, visible: false, left: 0, top: 0,
+                   setWidth: 200, setHeight: 200, userWidth: null, userHeight: null, minWidth: 0,
+                   sizable: false, state: 0, full: false, paintAsked: false, grip: null,
+                   accessibleName: '' };
+    OndravaPage.forms.set(id, form);
+    OndravaPlacement.layout(form);
+    OndravaForms.dragging(caption, form, function () { return { left: form.left, top: form.top }; },
+      function (origin, dx, dy) {
+        OndravaPlacement.dragged(form, Math.round(origin.left + dx), Math.round(origin.top + dy));
+      });
+    OndravaForms.clientInput(form);
+    OndravaForms.keys(form);
+    // A press anywhere on a box brings it to the front, as on a desktop:
+    // so a panel under the video window is reached again by touch.
+    element.addEventListener('pointerdown', function () {
+      if (element.style.zIndex != OndravaPage.front) element.style.zIndex = ++OndravaPage.front;
+    }, true);
+    element.addEventListener('fullscreenchange', function () {
+      if (document.fullscreenElement !== element && form.full) {
+        form.full = false;
+        element.classList.remove('ondrava-full');
+      }
+    });
+    OndravaForms.observe(form);
+    return id;
+  },
+
+  ondrava_form_destroy__deps: ['$OndravaForms'],
+  ondrava_form_destroy: function (id) {
+    const form = OndravaPage.forms.get(id);
+    OndravaForms.observer.unobserve(form.client);
+    form.element.remove();
+    OndravaPage.forms.delete(id);
+  },
+
+  ondrava_form_set_caption__deps: ['$OndravaForms'],
+  ondrava_form_set_caption: function (id, caption) {
+    const text = UTF8ToString(caption);
+    const form = OndravaPage.forms.get(id);
+    form.title.textContent = text;
+    form.minWidth = 0;
+    OndravaForms.name(form);
+    if (id === 1) document.title = text;
+  },
+
+  ondrava_form_set_accessible_name__deps: ['$OndravaForms', '$OndravaCanvas'],
+  ondrava_form_set_accessible_name: function (id, name) {
+    const form = OndravaPage.forms.get(id);
+    form.accessibleName = UTF8ToString(name);
+    OndravaForms.name(form);
+    OndravaCanvas.name(form);
+  },
+
+  ondrava_form_set_color__deps: ['$OndravaPage'],
+  ondrava_form_set_color: function (id, rgb) {
+    OndravaPage.forms.get(id).element.style.backgroundColor = '#' + (rgb >>> 0).toString(16).padStart(6, '0');
+  },
+
+  ondrava_form_set_border_icons__deps: ['$OndravaForms', 'ondrava_form_set_state',
+                                       'ondrava_form_set_full_screen'],
+  ondrava_form_set_border_icons: function (id, maximize, minimize) {
+    const form = OndravaPage.forms.get(id);
+    form.buttons.replaceChildren();
+    form.minWidth = 0;
+    if (maximize) {
+      OndravaForms.captionButton(form, '\u25a1', 'Maximieren', function () {
+        _ondrava_form_set_state(id, form.state === 2 ? 0 : 2);
+      });
+      // The way to full screen that a touch screen has, where no F11 is.
+      OndravaForms.captionButton(form, '\u2922', 'Vollbild', function () {
+        _ondrava_form_set_full_screen(id, 1);
+      });
+    }
+    OndravaForms.captionButton(form, '\u00d7', 'Schlie\u00dfen', function () { _ondrava_web_close(id); });
+    if (form.grip) form.grip.remove();
+    form.sizable = !!maximize;
+    form.grip = maximize ? OndravaForms.grip(form) : null;
+  },
+
+  ondrava_form_show__deps: ['$OndravaForms', '$OndravaControls'],
+  ondrava_form_show: function (id, withFocus) {
+    if (OndravaPage.ended) return;
+    const form = OndravaPage.forms.get(id);
+    const appearing = !form.visible;
+    form.visible = true;
+    form.element.hidden = false;
+    OndravaPlacement.shown(form);
+    if (appearing) {
+      // A build that shows the box reads its size itself.
+      const device = OndravaForms.clientDevice(form);
+      _ondrava_web_size_shown(id, device.width, device.height);
+    }
+    // In front of the other boxes.
+    form.element.style.zIndex = ++OndravaPage.front;
+    form.client.querySelectorAll('.ondrava-label, .ondrava-button').forEach(OndravaControls.fitText);
+    if (withFocus) {
+      const first = form.client.querySelector('[data-tab="0"]');
+      (first || form.element).focus({ preventScroll: true });
+    }
+  },
+
+  ondrava_form_hide__deps: ['$OndravaForms', 'ondrava_form_set_full_screen'],
+  ondrava_form_hide: function (id) {
+    const form = OndravaPage.forms.get(id);
+    if (form.full) _ondrava_form_set_full_screen(id, 0);
+    form.visible = false;
+    form.element.hidden = true;
+  },
+
+  ondrava_form_visible__deps: ['$OndravaPage'],
+  ondrava_form_visible: function (id) { return OndravaPage.forms.get(id).visible ? 1 : 0; },
+
+  ondrava_form_get__deps: ['$OndravaForms'],
+  ondrava_form_get: function (id, what) {
+    const form = OndravaPage.forms.get(id);
+    switch (what) {
+      case 0: return form.visible ? Math.round(form.element.offsetLeft) : form.left;
+      case 1: return form.visible ? Math.round(form.element.offsetTop) : form.top;
+      case 2: return OndravaForms.outer(form).width;
+      case 3: return OndravaForms.outer(form).height;
+      case 4: return OndravaForms.clientDevice(form).width;
+      case 5: return OndravaForms.clientDevice(form).height;
+      case 6: return Math.floor(OndravaForms.clientCss(form).width);
+    }
+    return 0;
+  },
+
+  // The program's bounds: the frame in CSS pixels, the client area's size
+  // as a normal size in CSS pixels. A maximised box or one in full screen
+  // keeps its place to be restored to.
+  ondrava_form_set__deps: ['$OndravaForms'],
+  ondrava_form_set: function (id, what, value) {
+    const form = OndravaPage.forms.get(id);
+    if (what <= 1 && (form.state !== 0 || form.full)) return;
+    switch (what) {
+      case 0: form.left = value; break;
+      case 1: form.top = value; break;
+      case 2: form.setWidth = Math.max(0, value - OndravaPlacement.frameWidth()); break;
+      case 3: form.setHeight = Math.max(0, value - OndravaPlacement.frameHeight()); break;
+      case 4: form.setWidth = value; break;
+      case 5: form.setHeight = value; break;
+    }
+    if (what >= 2) form.userWidth = form.userHeight = null;
+    if (form.visible) OndravaPlacement.shown(form);
+    else OndravaPlacement.layout(form);
+  },
+
+  ondrava_form_state__deps: ['$OndravaPage'],
+  ondrava_form_state: function (id) { return OndravaPage.forms.get(id).state; },
+
+  // Maximised: the box fills the visible page; normal: it is back as it was.
+  ondrava_form_set_state__deps: ['$OndravaForms'],
+  ondrava_form_set_state: function (id, state) {
+    const form = OndravaPage.forms.get(id);
+    form.state = state === 2 ? 2 : 0;
+    form.element.classList.toggle('ondrava-maximized', form.state === 2);
+    if (form.visible) OndravaPlacement.shown(form);
+    else OndravaPlacement.layout(form);
+  },
+
+  ondrava_form_full_screen__deps: ['$OndravaPage'],
+  ondrava_form_full_screen: function (id) { return OndravaPage.forms.get(id).full ? 1 : 0; },
+
+  // The whole screen through the browser's Fullscreen API; where the
+  // browser refuses it (no user gesture, or none on the device, as on an
+  // iPhone), the box still fills the browser's window without its caption.
+  ondrava_form_set_full_screen__deps: ['$OndravaPage'],
+  ondrava_form_set_full_screen: function (id, on) {
+    const form = OndravaPage.forms.get(id);
+    if (!!on === form.full) return;
+    form.full = !!on;
+    form.element.classList.toggle('ondrava-full', form.full);
+    if (form.full) {
+      // The keys go to the box that fills the screen (its caption, and the
+      // button that may have had them, are gone).
+      form.element.focus({ preventScroll: true });
+      if (form.element.requestFullscreen) form.element.requestFullscreen().catch(function () {});
+    } else if (document.fullscreenElement === form.element) {
+      document.exitFullscreen().catch(function () {});
+    }
+  },
+});
