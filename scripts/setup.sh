@@ -28,10 +28,15 @@ ONDRAVA_WINDOWS_PACKAGES=(
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick locales
 )
 
-# To build the web page with Emscripten and test it in Chromium; npm
-# (the machine's own, with node) installs the pinned fflate and
-# playwright-core (package-lock.json).
-ONDRAVA_WEB_PACKAGES=(cmake ninja-build emscripten chromium googletest)
+# To build the web page with Emscripten and test it in Chromium, Firefox
+# ESR and WebKitGTK (its MiniBrowser and WebKitWebDriver, in Xvfb); npm (the
+# machine's own, with node) installs the pinned fflate, playwright-core,
+# puppeteer-core and selenium-webdriver (package-lock.json). The page's
+# frames are compared with the native build's, so that is built too.
+ONDRAVA_WEB_PACKAGES=(
+  cmake ninja-build emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth googletest
+  "${ONDRAVA_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libgif-dev
+)
 
 # ondrava_install_packages PACKAGE...: installs those of them that are missing.
 ondrava_install_packages() {

@@ -3,7 +3,9 @@
 // repeated until it is stopped; each step names the moment it is due again,
 // and a step runs earlier when the thread is woken. It is always created
 // suspended, so that no step can run before the derived object is complete.
-// An exception escaping a step ends the thread without a report.
+// An exception escaping a step ends the thread without a report on the
+// desktop; in the web page it is reported once and the steps go on, so that
+// one bad frame does not end playback (web/Thread.cpp).
 //
 // Desktop systems run the steps on a thread of their own, which sleeps until
 // the next one is due. The priority is set before Resume and the thread
@@ -38,7 +40,7 @@ struct TNextStep {
 class TThread : public TObject {
  public:
   TThread() = default;
-  // Stops and waits for a thread that still runs. Subclasses whose Execute
+  // Stops and waits for a thread that still runs. Subclasses whose Step
   // uses their own members must stop it before they are destroyed.
   ~TThread() override;
 
@@ -56,7 +58,7 @@ class TThread : public TObject {
  public:
   TProperty<TThreadPriority, TThread, &TThread::GetPriority, &TThread::SetPriority> Priority{this};
 
-  // Threads whose Execute has started and not yet returned, in the whole process.
+  // Threads that have started and not yet finished, in the whole process.
   static int Running();
 
   // Between steps the thread sleeps on this signal; notifying it runs the next step now.

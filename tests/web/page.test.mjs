@@ -65,6 +65,15 @@ describe('panel', () => {
       assert.ok(box.x + box.width <= client.x + client.width, text + ' fits the panel');
     }
     assert.match(await page.locator('#ondrava-notice').innerText(), /fotosensibler Epilepsie/);
+    const icon = await page.evaluate(() => new Promise((resolve) => {
+      const link = document.querySelector('link[rel=icon]');
+      if (!link) return resolve('none');
+      const image = new Image();
+      image.onload = () => resolve([image.naturalWidth, image.naturalHeight]);
+      image.onerror = () => resolve('broken');
+      image.src = link.href;
+    }));
+    assert.deepEqual(icon, [32, 32], 'the spiral icon in the tab');
     assert.equal(await windows(page).nth(1).isVisible(), false, 'no video window before the first build');
     await closeChecked(opened);
   });
@@ -280,6 +289,47 @@ describe('saving', () => {
     assert.deepEqual(alerts, ['Bitte zuerst eine Animation auswählen',
                               ...Array(5).fill('Speichern nicht erfolgreich')]);
     assert.equal(downloads, 0);
+    await closeChecked(opened);
+  });
+
+  test('the ending is read without regard to case, name.zip names the zip, a name too long is refused', async () => {
+    const files = nativeFiles('spirale', 200, 200, 4);
+    const opened = await openPage(browser);
+    const { page } = opened;
+    await windows(page).nth(0).locator('input[type=range]').nth(1).focus();
+    await page.keyboard.press('Home');
+    await button(page, 'Variabler Wahrnehmungsraum').click();
+    const prompts = [];
+    const alerts = [];
+    const names = ['x.GIF', 'Y.BMP', 'bilder.zip', 'l'.repeat(249), 'l'.repeat(250)];
+    page.on('dialog', async (dialog) => {
+      if (dialog.type() === 'prompt') {
+        prompts.push(dialog.message());
+        await dialog.accept(names.shift());
+      } else {
+        alerts.push(dialog.message());
+        await dialog.accept();
+      }
+    });
+    const saved = async () => {
+      const [download] = await Promise.all([page.waitForEvent('download'), button(page, 'Speichern').click()]);
+      return { name: download.suggestedFilename(), bytes: await streamBytes(download) };
+    };
+    const gif = await saved();
+    assert.equal(gif.name, 'x.gif');
+    assert.ok(gif.bytes.equals(files.get('spirale.gif')), 'x.GIF is the GIF');
+    const entriesOf = (zip) => Object.keys(unzipSync(new Uint8Array(zip.bytes))).sort();
+    const upper = await saved();
+    assert.equal(upper.name, 'Y.zip');
+    assert.deepEqual(entriesOf(upper), [0, 1, 2, 3].map((k) => frameName('Y', k)), 'Y.BMP is the BMP files');
+    const zip = await saved();
+    assert.equal(zip.name, 'bilder.zip');
+    assert.deepEqual(entriesOf(zip), [0, 1, 2, 3].map((k) => frameName('bilder', k)));
+    const longest = await saved();
+    assert.equal(entriesOf(longest)[0].length, 255, 'entries of 255 bytes');
+    await button(page, 'Speichern').click();
+    assert.deepEqual(alerts, ['Speichern nicht erfolgreich'], 'one byte more is refused');
+    assert.match(prompts[0], /Bitmap \(\*\.bmp\), GIF-Animation \(\*\.gif\)/, 'the types of the request');
     await closeChecked(opened);
   });
 });

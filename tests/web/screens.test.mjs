@@ -115,6 +115,10 @@ describe('screens', () => {
         }
         const expected = bmpPixels(nativeFiles(animation, shown.width, shown.height, 4).get(frameName(animation, 2)));
         assert.ok(shown.bits === expected.bits, caption + ': the native frame of the moment');
+        // The README's picture of the page on a phone.
+        if (process.env.ONDRAVA_SCREENSHOTS && screen.width === 375 && animation === 'spirale') {
+          await page.screenshot({ path: process.env.ONDRAVA_SCREENSHOTS + '/phone.png' });
+        }
         if (animation === 'starnoise') {
           // The panel, brought to the front by a press on a part of it in view,
           // has every control in reach.
