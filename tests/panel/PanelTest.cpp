@@ -115,6 +115,18 @@ TEST_F(Panel, AnimationButtonsPlayOneSequenceWithOneThread) {
   EXPECT_EQ(Form2->VideoThread, nullptr);
 }
 
+// What assistive technology is told: the sliders' labels, the panel told
+// apart from the video window, and the animation on show.
+TEST_F(Panel, NamesForAssistiveTechnology) {
+  EXPECT_EQ(static_cast<TControl*>(Form1->Label1->FocusControl), Form1->TrackBar1.get());
+  EXPECT_EQ(static_cast<TControl*>(Form1->Label4->FocusControl), Form1->TrackBar2.get());
+  EXPECT_EQ(std::string(Form1->AccessibleName), "Bedienfeld");
+  for (TButton* button : {Form1->Flussspirnoise.get(), Form1->Flussstarnoise.get()}) {
+    Click(*button);
+    EXPECT_EQ(std::string(Form2->AccessibleName), std::string(button->Caption));
+  }
+}
+
 TEST_F(Panel, DelaySliderChangesSpeedWithoutRebuilding) {
   Click(*Form1->Flussspirale);
   const TBitmap* frame = Form2->Sequenz->GetBild(0);

@@ -18,6 +18,7 @@
 #include "platform/qt/private/MessageBox.h"
 #include "platform/window/Controls.h"
 #include "platform/window/Form.h"
+#include "platform/window/FormInput.h"
 
 namespace {
 
@@ -74,6 +75,43 @@ TEST(Form, ReturnEnterAndSpacePressTheFocusedButtonOtherKeysDoNot) {
     QTest::keyClick(&W(button), c.key);
     EXPECT_EQ(clicks, c.clicks) << QKeySequence(c.key).toString().toStdString();
   }
+}
+
+// Each backend passes on its system's size events; the program hears of a
+// size only when it differs from the one it last heard of or was shown at.
+TEST(Form, AResizeIsReportedWhenTheClientSizeChanged) {
+  TForm form;
+  int reports = 0;
+  form.OnResize = [&](TObject*) { ++reports; };
+  platform::FormInput input(form);
+  struct Step {
+    bool shown;
+    int width, height, reports;
+  };
+  for (const Step step : {Step{false, 10, 10, 1}, Step{false, 10, 10, 1}, Step{false, 11, 10, 2},
+                          Step{false, 11, 12, 3}, Step{true, 20, 20, 3}, Step{false, 20, 20, 3},
+                          Step{false, 11, 12, 4}}) {
+    if (step.shown) {
+      input.SizeShown(step.width, step.height);
+    } else {
+      input.Resized(step.width, step.height);
+    }
+    EXPECT_EQ(reports, step.reports) << step.width << " x " << step.height;
+  }
+}
+
+// What assistive technology is told: a label names its control, a window its
+// caption and what it shows.
+TEST(Form, ALabelNamesItsControlAndAWindowWhatItShows) {
+  TForm form;
+  form.Caption = "Ondrava";
+  TLabel label(form);
+  TTrackBar bar(form);
+  label.FocusControl = &bar;
+  EXPECT_EQ(static_cast<QLabel&>(W(label)).buddy(), &W(bar));
+  form.AccessibleName = "Bedienfeld";
+  EXPECT_EQ(platform::FormAccess::Window(form).accessibleName(), QString("Ondrava – Bedienfeld"));
+  EXPECT_EQ(std::string(form.AccessibleName), "Bedienfeld");
 }
 
 TEST(MessageBox, ALongFileNameWrapsWithinTheBox) {

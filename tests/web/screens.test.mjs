@@ -124,8 +124,9 @@ describe('screens', () => {
           // has every control in reach.
           const panel = windows(page).nth(0);
           await raise(screen, panel);
+          // Scrolled to, nothing over it: a tap or a click would reach it.
           for (const control of await panel.locator('button, input').all()) {
-            await control.click({ trial: true, timeout: 5000 });
+            await press(screen, control, { trial: true, timeout: 5000 });
           }
           await closeReachable(video);
         }
