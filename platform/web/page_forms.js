@@ -198,7 +198,8 @@ mergeInto(LibraryManager.library, {
     OndravaPage.screen().appendChild(element);
     const form = { id: id, element: element, caption: caption, title: title, buttons: buttons,
                    client: client, canvas: null, context: null, visible: false, left: 0, top: 0,
-                   setWidth: 200, setHeight: 200, userWidth: null, userHeight: null, minWidth: 0,
+                   setWidth: 200, setHeight: 200, userWidth: null, userHeight: null, appSide: null,
+                   minWidth: 0,
                    sizable: false, state: 0, full: false, paintAsked: false, grip: null,
                    accessibleName: '' };
     OndravaPage.forms.set(id, form);

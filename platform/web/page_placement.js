@@ -30,7 +30,11 @@ mergeInto(LibraryManager.library, {
       const width = visual ? Math.min(visual.width, root.clientWidth) : root.clientWidth;
       const height = visual ? Math.min(visual.height, root.clientHeight) : root.clientHeight;
       return { left: left - origin.left, top: top - origin.top, width: width, height: height,
-               pageWidth: root.clientWidth, pageTop: -(origin.top + window.scrollY) };
+               pageWidth: root.clientWidth, pageTop: -(origin.top + window.scrollY),
+               // The page as laid out, unzoomed: what a box's size goes by,
+               // so that a pinch zoom moves no box and rebuilds nothing.
+               layout: { left: -origin.left, top: -origin.top, width: root.clientWidth,
+                         height: root.clientHeight } };
     },
     frameWidth: function () { return 2 * OndravaPage.kBorder; },
     frameHeight: function () { return 2 * OndravaPage.kBorder + OndravaPage.kCaption; },
@@ -54,18 +58,21 @@ mergeInto(LibraryManager.library, {
       if (form.userWidth !== null) {
         width = form.userWidth;
         height = form.userHeight;
-      } else if (form.sizable && form.visible) {
-        const view = OndravaPlacement.view();
-        if (OndravaPlacement.small(view)) {
-          const side = OndravaPlacement.appSide(form, view);
-          width = height = side;
-        }
+      } else if (form.appSide !== null) {
+        width = height = form.appSide;
       }
       const least = OndravaPlacement.minimum(form);
       return { width: Math.max(least.width, width), height: Math.max(least.height, height) };
     },
-    // A phone's app size: the visible page's width where the box must
-    // cover the panel, else the height it leaves.
+    // The size a resizable box is shown at, decided when it is shown and
+    // when the page's width changes (not while a phone's address bar comes
+    // and goes): large on a small screen, else the program's.
+    fit: function (form, view) {
+      form.appSide = form.sizable && form.userWidth === null && OndravaPlacement.small(view.layout)
+                     ? OndravaPlacement.appSide(form, view.layout) : null;
+    },
+    // A phone's app size: the page's width where the box must cover the
+    // panel, else the height it leaves.
     appSide: function (form, view) {
       const high = view.height - OndravaPlacement.frameHeight();
       const wide = view.width - OndravaPlacement.frameWidth();
@@ -140,8 +147,9 @@ mergeInto(LibraryManager.library, {
     // A box that is being shown, or that the program moved.
     shown: function (form) {
       const view = OndravaPlacement.view();
-      OndravaPlacement.lastWidth = view.width;
+      OndravaPlacement.lastWidth = view.pageWidth;
       if (form.state === 0 && !form.full) {
+        OndravaPlacement.fit(form, view);
         if (form.sizable) OndravaPlacement.intoView(form, view);
         else OndravaPlacement.reach(form, view);
       }
@@ -154,13 +162,17 @@ mergeInto(LibraryManager.library, {
     lastWidth: 0,
     placeAll: function () {
       const view = OndravaPlacement.view();
-      const turned = view.width !== OndravaPlacement.lastWidth;
-      OndravaPlacement.lastWidth = view.width;
+      const turned = view.pageWidth !== OndravaPlacement.lastWidth;
+      OndravaPlacement.lastWidth = view.pageWidth;
       for (const form of OndravaPage.forms.values()) {
         if (!form.visible) continue;
         if (form.state === 0 && !form.full) {
-          if (form.sizable && form.userWidth === null && turned) OndravaPlacement.intoView(form, view);
-          else OndravaPlacement.reach(form, view);
+          if (form.sizable && form.userWidth === null && turned) {
+            OndravaPlacement.fit(form, view);
+            OndravaPlacement.intoView(form, view);
+          } else {
+            OndravaPlacement.reach(form, view);
+          }
         }
         OndravaPlacement.layout(form);
       }

@@ -13,9 +13,17 @@ import { Builder, By, Capabilities, Key } from 'selenium-webdriver';
 
 export const pageUrl = () => pathToFileURL(process.env.ONDRAVA_PAGE).href;
 
-// Records, in the page, what went wrong and what was refused.
+// Records, in the page, what went wrong and what was refused, and the
+// moment (milliseconds of the page's day) of the last picture put on a canvas.
 const kWatch = `(() => {
-  window.ondravaTest = { errors: [], refused: [] };
+  window.ondravaTest = { errors: [], refused: [], painted: -1 };
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const now = new Date();
+    ondravaTest.painted = ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
+                          now.getMilliseconds();
+    return put.apply(this, args);
+  };
   addEventListener('error', (e) => ondravaTest.errors.push(String(e.message)));
   addEventListener('unhandledrejection', (e) => ondravaTest.errors.push(String(e.reason)));
   document.addEventListener('securitypolicyviolation', (e) => ondravaTest.refused.push(e.blockedURI));

@@ -2,8 +2,10 @@
 // firefox or webkit), opened from disk: the panel, the four animations
 // pixel for pixel the native frames of the moment, the delay slider, Pause,
 // Stop and Ende, saving, refused names, and a phone's size. Neither driver
-// sets the page's clock, so a picture is matched with the native frames of
-// the last half second before it was read; Chromium's tests pin it.
+// sets the page's clock, so a picture is matched with the native frame of
+// the moment it was put on the canvas (the page's clock read there, with
+// the few milliseconds a frame's step takes to its paint); Chromium's tests
+// pin the clock itself.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
@@ -24,8 +26,8 @@ async function closeChecked() {
   assert.deepEqual(watched.refused, [], 'requests the page refused');
 }
 
-// The canvas as canvasPixels gives it, and the moment it was read: the
-// milliseconds of the page's day.
+// The canvas as canvasPixels gives it, the moment it was painted and the
+// moment it was read: milliseconds of the page's day.
 function shown() {
   return engine.evaluate(() => {
     const canvas = document.querySelector('canvas');
@@ -34,16 +36,17 @@ function shown() {
     const ms = ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
     const bits = new Array(canvas.width * canvas.height);
     for (let i = 0; i < bits.length; i++) bits[i] = data[i * 4] < 128 ? '1' : '0';
-    return { width: canvas.width, height: canvas.height, bits: bits.join(''), ms };
+    return { width: canvas.width, height: canvas.height, bits: bits.join(''), ms,
+             painted: window.ondravaTest.painted };
   });
 }
 
-// The picture is the native frame of one moment of the half second before
-// it was read, at `delay` ms a frame, 16 frames.
+// The picture is the native frame of the moment it was painted, at `delay`
+// ms a frame, 16 frames.
 async function assertFrameOfTheMoment(files, animation, delay, what) {
   const picture = await shown();
   const candidates = new Set();
-  for (let t = picture.ms - 500; t <= picture.ms; t++) candidates.add(Math.floor(t / delay) % 16);
+  for (let t = picture.painted - 30; t <= picture.painted; t++) candidates.add(Math.floor(t / delay) % 16);
   const expected = bmpPixels(files.get(frameName(animation, 0)));
   assert.deepEqual([picture.width, picture.height], [expected.width, expected.height], what + ': the size');
   const match = [...candidates].some((k) => bmpPixels(files.get(frameName(animation, k))).bits === picture.bits);
@@ -98,6 +101,9 @@ describe(kEngine, () => {
     await engine.evaluate(() => document.querySelectorAll('input[type=range]')[0].focus());
     for (const key of ['ArrowRight', 'ArrowRight', 'PageUp']) await engine.press(key);
     await until(() => engine.evaluate(() => document.body.textContent.includes('Verzögerung = 44 ms/Bild')), '44 ms');
+    // The first picture painted at the new delay.
+    const changed = (await shown()).ms;
+    await until(async () => (await shown()).painted > changed, 'a picture at 44 ms');
     await assertFrameOfTheMoment(files, 'spirale', 44, 'at 44 ms a frame');
 
     await engine.click('Pause');

@@ -94,16 +94,25 @@ async function closeReachable(box) {
 }
 
 describe('screens', () => {
-  for (const screen of kScreens) {
+  for (const [index, screen] of kScreens.entries()) {
     test(screen.name + ': each animation wholly in view at the device pixels; every control in reach', async () => {
-      for (const [caption, animation] of kAnimations) {
-        const opened = await open(screen);
-        const { page } = opened;
-        await fourFrames(page);
-        await page.clock.pauseAt(kMorning + 2 * 40 + 7);
+      // One page, each animation in turn, a different one first on each
+      // screen: the first is a fresh program's first build, and the spiral's
+      // frames are the same whatever came before, so those two are compared
+      // with the native frames pixel for pixel.
+      const order = [...kAnimations.slice(index % 4), ...kAnimations.slice(0, index % 4)];
+      const opened = await open(screen);
+      const { page } = opened;
+      await fourFrames(page);
+      await page.clock.pauseAt(kMorning + 2 * 40 + 7);
+      const video = windows(page).nth(1);
+      const panel = windows(page).nth(0);
+      for (const [k, [caption, animation]] of order.entries()) {
+        // Where the video window covers the panel, a press on the panel's
+        // part in view brings it to the front first.
+        if (k > 0) await raise(screen, panel);
         await press(screen, button(page, caption));
-        const video = windows(page).nth(1);
-        await waitUntil(page, () => document.querySelector('canvas') !== null);
+        await page.getByRole('img', { name: caption }).waitFor();
         assert.ok(await wholeInView(video), caption + ': the video window wholly in view');
         const client = await video.locator('.ondrava-client').boundingBox();
         const shown = await canvasPixels(page);
@@ -113,25 +122,25 @@ describe('screens', () => {
         if (Math.min(screen.width, screen.height) < 500) {
           assert.ok(client.width >= 0.6 * Math.min(screen.width, screen.height), caption + ': large on a phone');
         }
-        const expected = bmpPixels(nativeFiles(animation, shown.width, shown.height, 4).get(frameName(animation, 2)));
-        assert.ok(shown.bits === expected.bits, caption + ': the native frame of the moment');
+        if (k === 0 || animation === 'spirale') {
+          const files = nativeFiles(animation, shown.width, shown.height, 4);
+          assert.ok(shown.bits === bmpPixels(files.get(frameName(animation, 2))).bits,
+                    caption + ': the native frame of the moment');
+        }
         // The README's picture of the page on a phone.
         if (process.env.ONDRAVA_SCREENSHOTS && screen.width === 375 && animation === 'spirale') {
           await page.screenshot({ path: process.env.ONDRAVA_SCREENSHOTS + '/phone.png' });
         }
-        if (animation === 'starnoise') {
-          // The panel, brought to the front by a press on a part of it in view,
-          // has every control in reach.
-          const panel = windows(page).nth(0);
-          await raise(screen, panel);
-          // Scrolled to, nothing over it: a tap or a click would reach it.
-          for (const control of await panel.locator('button, input').all()) {
-            await press(screen, control, { trial: true, timeout: 5000 });
-          }
-          await closeReachable(video);
-        }
-        await closeChecked(opened);
       }
+      // The panel, brought to the front by a press on a part of it in view,
+      // has every control in reach.
+      await raise(screen, panel);
+      // Scrolled to, nothing over it: a tap or a click would reach it.
+      for (const control of await panel.locator('button, input').all()) {
+        await press(screen, control, { trial: true, timeout: 5000 });
+      }
+      await closeReachable(video);
+      await closeChecked(opened);
     });
   }
 });
