@@ -14,14 +14,25 @@ import { Builder, By, Capabilities, Key } from 'selenium-webdriver';
 export const pageUrl = () => pathToFileURL(process.env.ONDRAVA_PAGE).href;
 
 // Records, in the page, what went wrong and what was refused, and the
-// moment (milliseconds of the page's day) of the last picture put on a canvas.
+// moment (milliseconds of the page's day) the picture on the canvas was
+// first put there: a repaint of the same picture later keeps that moment.
 const kWatch = `(() => {
   window.ondravaTest = { errors: [], refused: [], painted: -1 };
   const put = CanvasRenderingContext2D.prototype.putImageData;
+  let last = null;
+  const same = (a, b) => {
+    if (!a || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  };
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    const now = new Date();
-    ondravaTest.painted = ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
-                          now.getMilliseconds();
+    const pixels = args[0].data;
+    if (!same(last, pixels)) {
+      const now = new Date();
+      ondravaTest.painted = ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
+                            now.getMilliseconds();
+      last = new Uint8ClampedArray(pixels);
+    }
     return put.apply(this, args);
   };
   addEventListener('error', (e) => ondravaTest.errors.push(String(e.message)));
@@ -135,8 +146,10 @@ class WebKit {
     return this.driver.executeScript('return (' + fn.toString() + ').apply(null, arguments);', ...args);
   }
 
-  // A click, and the browser's prompt and alerts it brings, answered in turn.
+  // A click, and the browser's prompt and alerts it brings, answered in turn
+  // (those still open from before first).
   async click(caption) {
+    await this.answerDialogs();
     await (await this.driver.findElement(By.xpath(buttonPath(caption)))).click();
     await this.answerDialogs();
   }

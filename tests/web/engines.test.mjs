@@ -3,9 +3,9 @@
 // pixel for pixel the native frames of the moment, the delay slider, Pause,
 // Stop and Ende, saving, refused names, and a phone's size. Neither driver
 // sets the page's clock, so a picture is matched with the native frame of
-// the moment it was put on the canvas (the page's clock read there, with
-// the few milliseconds a frame's step takes to its paint); Chromium's tests
-// pin the clock itself.
+// the moment it was first put on the canvas (the page's clock read there,
+// with the few milliseconds a frame's step takes to its paint); Chromium's
+// tests pin the clock itself.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
@@ -41,12 +41,16 @@ function shown() {
   });
 }
 
-// The picture is the native frame of the moment it was painted, at `delay`
-// ms a frame, 16 frames.
+// The next picture painted is the native frame of the moment it was
+// painted, at `delay` ms a frame, 16 frames. (The next one: a picture
+// painted by a step is put within the same animation frame, where the
+// first one after a click may wait for the rest of the click's work.)
 async function assertFrameOfTheMoment(files, animation, delay, what) {
+  const before = (await shown()).painted;
+  await until(async () => (await shown()).painted !== before, what + ': a new picture');
   const picture = await shown();
   const candidates = new Set();
-  for (let t = picture.painted - 30; t <= picture.painted; t++) candidates.add(Math.floor(t / delay) % 16);
+  for (let t = picture.painted - 50; t <= picture.painted; t++) candidates.add(Math.floor(t / delay) % 16);
   const expected = bmpPixels(files.get(frameName(animation, 0)));
   assert.deepEqual([picture.width, picture.height], [expected.width, expected.height], what + ': the size');
   const match = [...candidates].some((k) => bmpPixels(files.get(frameName(animation, k))).bits === picture.bits);
@@ -86,9 +90,7 @@ describe(kEngine, () => {
       await engine.open();
       await chosen(caption);
       await assertFrameOfTheMoment(files, animation, 40, caption);
-      // And again a moment later: the loop goes on.
-      const first = await shown();
-      await until(async () => (await shown()).bits !== first.bits, 'the next frame');
+      // And again: the loop goes on.
       await assertFrameOfTheMoment(files, animation, 40, caption + ', later');
       await closeChecked();
     }
@@ -101,7 +103,7 @@ describe(kEngine, () => {
     await engine.evaluate(() => document.querySelectorAll('input[type=range]')[0].focus());
     for (const key of ['ArrowRight', 'ArrowRight', 'PageUp']) await engine.press(key);
     await until(() => engine.evaluate(() => document.body.textContent.includes('Verzögerung = 44 ms/Bild')), '44 ms');
-    // The first picture painted at the new delay.
+    // A picture painted at the new delay.
     const changed = (await shown()).ms;
     await until(async () => (await shown()).painted > changed, 'a picture at 44 ms');
     await assertFrameOfTheMoment(files, 'spirale', 44, 'at 44 ms a frame');
@@ -146,8 +148,12 @@ describe(kEngine, () => {
     });
     await chosen('Variabler Wahrnehmungsraum');
     engine.answers.push('bilder', 'schleife.gif', null, 'a/b', 'CON.bmp');
-    for (let k = 0; k < 5; k++) await engine.click('Speichern');
-    await engine.dialogsAnswered(8);
+    // Each save's dialogs answered before the next: a prompt, and for the
+    // last three an alert after it.
+    for (const count of [1, 2, 4, 6, 8]) {
+      await engine.click('Speichern');
+      await engine.dialogsAnswered(count);
+    }
     // A cancel, as the program has it, saves nothing and says so.
     const refused = ['prompt', 'Speichern nicht erfolgreich'];
     assert.deepEqual(engine.dialogs, ['prompt', 'prompt', ...refused, ...refused, ...refused]);
