@@ -37,33 +37,32 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
   return true;
 }
 
+// The filter's "description|pattern" pairs, split at the bars.
+std::vector<std::string> FilterParts(const std::string& filter) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t bar = filter.find('|', start);
+    parts.push_back(filter.substr(start, bar == std::string::npos ? bar : bar - start));
+    if (bar == std::string::npos) return parts;
+    start = bar + 1;
+  }
+}
+
 // The filter's types as their endings, ".bmp" for "*.bmp", in order.
 std::vector<std::string> Endings(const std::string& filter) {
   std::vector<std::string> endings;
-  std::size_t start = 0;
-  for (int part = 0; start <= filter.size(); ++part) {
-    const std::size_t bar = filter.find('|', start);
-    const std::string text = filter.substr(start, bar == std::string::npos ? bar : bar - start);
-    if (part % 2 == 1) endings.push_back(text.rfind("*", 0) == 0 ? text.substr(1) : text);
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
+  const std::vector<std::string> parts = FilterParts(filter);
+  for (std::size_t k = 1; k < parts.size(); k += 2)
+    endings.push_back(parts[k].rfind('*', 0) == 0 ? parts[k].substr(1) : parts[k]);
   return endings;
 }
 
 // The filter's descriptions, for the prompt: "Bitmap (*.bmp), GIF-Animation (*.gif)".
 std::string Descriptions(const std::string& filter) {
   std::string text;
-  std::size_t start = 0;
-  for (int part = 0; start <= filter.size(); ++part) {
-    const std::size_t bar = filter.find('|', start);
-    if (part % 2 == 0) {
-      if (!text.empty()) text += ", ";
-      text += filter.substr(start, bar == std::string::npos ? bar : bar - start);
-    }
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
+  const std::vector<std::string> parts = FilterParts(filter);
+  for (std::size_t k = 0; k < parts.size(); k += 2) text += (k == 0 ? "" : ", ") + parts[k];
   return text;
 }
 

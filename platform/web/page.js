@@ -39,6 +39,12 @@ mergeInto(LibraryManager.library, {
     },
     // Page events run in the same fault guard as the animation frames.
     guarded: function (action) { return OndravaFrames.guarded(action); },
+    // A listener that passes a page event on, unless the program has ended, in the fault guard.
+    report: function (action) {
+      return function (event) {
+        if (!OndravaPage.ended) OndravaPage.guarded(function () { action(event); });
+      };
+    },
     // A fault, shown once on the page (pure/web/frames.js reports it).
     showFault: function (error) {
       const shown = document.getElementById('ondrava-fault');

@@ -13,11 +13,6 @@ mergeInto(LibraryManager.library, {
       if (needed > room && room > 0) text.style.transform = 'scaleX(' + room / needed + ')';
     },
     measure: null,
-    report: function (action) {
-      return function (event) {
-        if (!OndravaPage.ended) OndravaPage.guarded(function () { action(event); });
-      };
-    },
   },
 
   ondrava_control_create__deps: ['$OndravaControls'],
@@ -39,7 +34,7 @@ mergeInto(LibraryManager.library, {
     element.id = 'ondrava-control-' + id;
     OndravaPage.controls.set(id, { id: id, element: element, kind: kind });
     if (kind === 1) {
-      element.addEventListener('click', OndravaControls.report(function () { _ondrava_web_button_clicked(id); }));
+      element.addEventListener('click', OndravaPage.report(function () { _ondrava_web_button_clicked(id); }));
       // A held key presses the button once.
       element.addEventListener('keydown', function (event) {
         if (event.repeat && (event.key === 'Enter' || event.key === ' ')) event.preventDefault();

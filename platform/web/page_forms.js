@@ -51,12 +51,6 @@ mergeInto(LibraryManager.library, {
       form.client.ondravaForm = form;
       OndravaForms.observer.observe(form.client);
     },
-    // A page event for the program, unless the program has ended, in the fault guard.
-    report: function (action) {
-      return function (event) {
-        if (!OndravaPage.ended) OndravaPage.guarded(function () { action(event); });
-      };
-    },
     captionButton: function (form, text, title, action) {
       const button = document.createElement('button');
       button.type = 'button';
@@ -64,7 +58,7 @@ mergeInto(LibraryManager.library, {
       button.textContent = text;
       button.title = title;
       button.setAttribute('aria-label', title);
-      button.addEventListener('click', OndravaForms.report(function (event) {
+      button.addEventListener('click', OndravaPage.report(function (event) {
         event.stopPropagation();
         action();
       }));
@@ -112,7 +106,7 @@ mergeInto(LibraryManager.library, {
       let last = null;
       // Presses on the client area itself; the controls' are theirs.
       const own = function (event) { return event.target === form.client || event.target === form.canvas; };
-      form.client.addEventListener('pointerdown', OndravaForms.report(function (event) {
+      form.client.addEventListener('pointerdown', OndravaPage.report(function (event) {
         if (event.button !== 0 || !own(event)) return;
         form.element.focus({ preventScroll: true });
         form.client.setPointerCapture(event.pointerId);
@@ -122,7 +116,7 @@ mergeInto(LibraryManager.library, {
         last = double ? null : { time: event.timeStamp, x: event.clientX, y: event.clientY };
         _ondrava_web_left_button(form.id, double ? 2 : 0, 1);
       }));
-      form.client.addEventListener('pointerup', OndravaForms.report(function (event) {
+      form.client.addEventListener('pointerup', OndravaPage.report(function (event) {
         if (event.button !== 0 || !own(event)) return;
         const rect = form.client.getBoundingClientRect();
         const inside = event.clientX >= rect.left && event.clientX < rect.right &&
@@ -144,7 +138,7 @@ mergeInto(LibraryManager.library, {
       ordered[next].focus();
     },
     keys: function (form) {
-      form.element.addEventListener('keydown', OndravaForms.report(function (event) {
+      form.element.addEventListener('keydown', OndravaPage.report(function (event) {
         if (event.key === 'Tab') {
           OndravaForms.tabRound(form, event);
           return;
