@@ -137,12 +137,8 @@ void TForm1::ButtonSpeichernClick(TObject*) {
     ShowMessage("Bitte zuerst eine Animation auswählen");
     return;
   }
-  {
-    // Held while the dialog runs its own event loop; a failed write leaves it stopped.
-    TForm2::TWiedergabepause pause(*Form2);
-    Form2->Sequenz->Speichern();
-  }
-  start();
+  // Saving holds playback; a failed write leaves it stopped.
+  Form2->Sequenz->Speichern([this] { start(); });
 }
 
 void TForm1::TrackBar2Change(TObject*) {

@@ -16,7 +16,7 @@ ONDRAVA_BUILD_PACKAGES=(
 ONDRAVA_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
 # To test and measure it: bare and framed X servers, a Wayland compositor.
 ONDRAVA_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgif-dev zlib1g-dev dbus-daemon
   xvfb xserver-xephyr xauth xdotool x11-utils imagemagick openbox weston qt6-wayland
   valgrind
 )

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,9 +51,12 @@ class TBildSequenz : public TObject {
   // Stores `n` as the frame count and rebuilds the window's current sequence.
   void SetBildanzahl(int n);
   // Asks for a name and writes every frame as a numbered BMP file:
-  // "name01.bmp", "name02.bmp", … A file that cannot be written ends the
-  // saving there with an EFileError; the files before it stay.
-  void Speichern();
+  // "name01.bmp", "name02.bmp", … (or the loop as one GIF), holding playback
+  // stopped meanwhile; `Danach` runs once the saving is complete, given up in
+  // its progress box, or the dialog cancelled. A file that cannot be written
+  // ends the saving there with an EFileError, without `Danach`; the files
+  // before it stay. In the page the saving goes on after Speichern returns.
+  void Speichern(std::function<void()> Danach);
 
  private:
   // Every build runs here, inside a TForm2::TBau.

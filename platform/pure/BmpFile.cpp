@@ -49,38 +49,47 @@ std::vector<std::uint8_t> Header(const PixelBuffer& pixels) {
   return header;
 }
 
+}  // namespace
+
 // Rows go out bottom-up, at 32 bits per pixel whatever the frame keeps,
 // through a buffer that stays in the cache; the padding byte of every pixel
-// becomes 0 on the way. Pixels are stored
-// little-endian, so 0x00RRGGBB leaves as the bytes B, G, R, 0.
-void WriteRows(NewFile& file, const PixelBuffer& pixels) {
+// becomes 0 on the way. Pixels are stored little-endian, so 0x00RRGGBB
+// leaves as the bytes B, G, R, 0.
+BmpWriter::BmpWriter(const std::string& file_name, const PixelBuffer* pixels)
+    : file_(file_name),
+      pixels_(pixels && pixels->Width() > 0 && pixels->Height() > 0 ? pixels : nullptr),
+      next_row_(pixels_ ? pixels_->Height() - 1 : -1) {
+  if (!pixels_) return;
+  const std::vector<std::uint8_t> header = Header(*pixels_);
+  file_.Write(header.data(), header.size());
   constexpr std::size_t kChunkPixels = 256 * 1024;
-  const auto width = static_cast<std::size_t>(pixels.Width());
-  const std::size_t rows_per_chunk = std::max<std::size_t>(1, kChunkPixels / width);
-  std::vector<std::uint32_t> chunk(rows_per_chunk * width);
-  int y = pixels.Height() - 1;
-  while (y >= 0) {
-    std::uint32_t* out = chunk.data();
-    for (std::size_t r = 0; r < rows_per_chunk && y >= 0; ++r, --y) {
-      pixels.ExpandRow(y, 0, pixels.Width(), out);
+  const auto width = static_cast<std::size_t>(pixels_->Width());
+  chunk_.resize(std::max<std::size_t>(1, kChunkPixels / width) * width);
+}
+
+bool BmpWriter::WriteSome() {
+  if (committed_) return true;
+  if (next_row_ >= 0) {
+    const auto width = static_cast<std::size_t>(pixels_->Width());
+    std::uint32_t* out = chunk_.data();
+    for (; out < chunk_.data() + chunk_.size() && next_row_ >= 0; --next_row_) {
+      pixels_->ExpandRow(next_row_, 0, pixels_->Width(), out);
       for (std::size_t x = 0; x < width; ++x) out[x] &= 0x00FFFFFFu;
       out += width;
     }
-    file.Write(reinterpret_cast<const std::uint8_t*>(chunk.data()),
-               static_cast<std::size_t>(out - chunk.data()) * 4);
+    file_.Write(reinterpret_cast<const std::uint8_t*>(chunk_.data()),
+                static_cast<std::size_t>(out - chunk_.data()) * 4);
+    if (next_row_ >= 0) return false;
   }
+  file_.Commit();
+  committed_ = true;
+  return true;
 }
 
-}  // namespace
-
 void WriteBmpFile(const std::string& file_name, const PixelBuffer* pixels) {
-  NewFile file(file_name);
-  if (pixels && pixels->Width() > 0 && pixels->Height() > 0) {
-    const std::vector<std::uint8_t> header = Header(*pixels);
-    file.Write(header.data(), header.size());
-    WriteRows(file, *pixels);
+  BmpWriter writer(file_name, pixels);
+  while (!writer.WriteSome()) {
   }
-  file.Commit();
 }
 
 }  // namespace platform

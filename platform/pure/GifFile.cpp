@@ -205,7 +205,7 @@ void Header(Output& out, int width, int height) {
   out.Byte(0);
 }
 
-void Image(Output& out, const PixelBuffer& frame, const Rectangle& area, int delay) {
+void ImageHeader(Output& out, const Rectangle& area, int delay) {
   out.Byte(0x21);  // graphic control extension
   out.Byte(0xF9);
   out.Byte(4);
@@ -220,14 +220,13 @@ void Image(Output& out, const PixelBuffer& frame, const Rectangle& area, int del
   out.U16(area.height);
   out.Byte(0);  // no local colour table, not interlaced
   out.Byte(2);  // LZW minimum code size
-  LzwEncoder lzw(out);
-  for (int y = area.top; y < area.top + area.height; ++y) {
-    const std::uint8_t* row = frame.BitRow(y);
-    for (int x = area.left; x < area.left + area.width; ++x) {
-      lzw.Symbol(row ? BitAt(row, x) : BlackAt(frame, x, y));
-    }
+}
+
+void ImageRow(LzwEncoder& lzw, const PixelBuffer& frame, const Rectangle& area, int y) {
+  const std::uint8_t* row = frame.BitRow(y);
+  for (int x = area.left; x < area.left + area.width; ++x) {
+    lzw.Symbol(row ? BitAt(row, x) : BlackAt(frame, x, y));
   }
-  lzw.Finish();
 }
 
 }  // namespace
@@ -243,20 +242,61 @@ std::vector<int> GifDelays(int delay_ms, int count) {
   return delays;
 }
 
+struct GifWriter::Impl {
+  explicit Impl(const std::string& file_name) : file(file_name), out(file) {}
+  NewFile file;
+  Output out;
+  const PixelBuffer* before = nullptr;
+  // The frame being written: its rectangle, its codes and the next row.
+  Rectangle area{};
+  std::unique_ptr<LzwEncoder> lzw;
+  int next_row = 0;
+};
+
+GifWriter::GifWriter(const std::string& file_name, int width, int height)
+    : impl_(std::make_unique<Impl>(file_name)) {
+  Header(impl_->out, width, height);
+}
+
+GifWriter::~GifWriter() = default;
+
+void GifWriter::Add(const PixelBuffer& frame, int delay) {
+  while (!AddSome(frame, delay)) {
+  }
+}
+
+bool GifWriter::AddSome(const PixelBuffer& frame, int delay) {
+  constexpr long kPixelsAPiece = 1 << 20;
+  Impl& w = *impl_;
+  if (!w.lzw) {
+    const Rectangle whole{0, 0, frame.Width(), frame.Height()};
+    w.area = w.before ? Changed(*w.before, frame) : whole;
+    ImageHeader(w.out, w.area, delay);
+    w.lzw = std::make_unique<LzwEncoder>(w.out);
+    w.next_row = w.area.top;
+  }
+  const int end = w.area.top + w.area.height;
+  const long rows = std::max<long>(1, kPixelsAPiece / std::max(1, w.area.width));
+  for (long k = 0; k < rows && w.next_row < end; ++k) ImageRow(*w.lzw, frame, w.area, w.next_row++);
+  if (w.next_row < end) return false;
+  w.lzw->Finish();
+  w.lzw.reset();
+  w.before = &frame;
+  return true;
+}
+
+void GifWriter::Finish() {
+  impl_->out.Byte(0x3B);  // trailer
+  impl_->out.Flush();
+  impl_->file.Commit();
+}
+
 void WriteGifFile(const std::string& file_name, const std::vector<const PixelBuffer*>& frames,
                   const std::vector<int>& delays) {
-  NewFile file(file_name);
-  Output out(file);
   const PixelBuffer* first = frames.empty() ? nullptr : frames.front();
-  Header(out, first ? first->Width() : 0, first ? first->Height() : 0);
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    const PixelBuffer& frame = *frames[i];
-    const Rectangle whole{0, 0, frame.Width(), frame.Height()};
-    Image(out, frame, i == 0 ? whole : Changed(*frames[i - 1], frame), delays[i]);
-  }
-  out.Byte(0x3B);  // trailer
-  out.Flush();
-  file.Commit();
+  GifWriter writer(file_name, first ? first->Width() : 0, first ? first->Height() : 0);
+  for (std::size_t i = 0; i < frames.size(); ++i) writer.Add(*frames[i], delays[i]);
+  writer.Finish();
 }
 
 }  // namespace platform

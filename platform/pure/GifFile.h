@@ -9,6 +9,7 @@
 // under its name or not at all (NewFile); errors throw EFileError.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,25 @@ std::vector<int> GifDelays(int delay_ms, int count);
 // `frames` all of one size with pixels, `delays` (hundredths) one per frame.
 void WriteGifFile(const std::string& file_name, const std::vector<const PixelBuffer*>& frames,
                   const std::vector<int>& delays);
+
+// The same file a frame at a time, for long work in pieces: each frame added
+// stays alive and unchanged until the next one is added.
+class GifWriter {
+ public:
+  GifWriter(const std::string& file_name, int width, int height);
+  GifWriter(const GifWriter&) = delete;
+  GifWriter& operator=(const GifWriter&) = delete;
+  ~GifWriter();
+  void Add(const PixelBuffer& frame, int delay);
+  // The same, a megabit of the frame at a time: true once it is all written.
+  // The same frame and delay until then.
+  bool AddSome(const PixelBuffer& frame, int delay);
+  // The trailer; the file is complete under its name.
+  void Finish();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace platform

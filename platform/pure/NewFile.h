@@ -68,6 +68,9 @@ class FileBatch {
   FileBatch(const FileBatch&) = delete;
   FileBatch& operator=(const FileBatch&) = delete;
   ~FileBatch();
+  // The user gave the saving up: in the page nothing is delivered; on the
+  // desktop the files committed stay, each of them whole.
+  void GiveUp();
 };
 
 // For tests: the way new files take, as on file systems and in sandboxes

@@ -54,7 +54,7 @@ struct Connection {};
 void TApplication::Initialize() {
   if (connection_) return;
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
-                                ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+                                ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   RegisterFormClass();
   platform::SetSystemColorResolver([](TColor color) {

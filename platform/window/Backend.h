@@ -4,6 +4,7 @@
 // include this header.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,17 @@ std::optional<SaveDialogChoice> AskTheUser(const SaveDialogRequest& request);
 
 // A modal box with the text and one OK button, over the window the user works in.
 void ShowSystemMessageBox(TMessageKind kind, const std::string& caption, const std::string& text);
+
+// A modal progress box over the program's windows, open while it lives: the
+// work's name, a bar of `parts`, a line of text and "Abbrechen".
+class ProgressBox {
+ public:
+  virtual ~ProgressBox() = default;
+  // Shows `done` of the parts and the line, and lets the box's events run;
+  // true once the user has chosen Abbrechen.
+  virtual bool Show(int done, const std::string& text) = 0;
+};
+std::unique_ptr<ProgressBox> OpenProgressBox(const std::string& name, int parts);
 
 // Runs the message loop until QuitMessageLoop.
 void RunMessageLoop();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/window/Events.h"
+#include "platform/window/LongWork.h"
 #include "platform/window/SaveDialog.h"
 #include "tests/support/Files.h"
 #include "tests/support/Pixels.h"
@@ -30,6 +31,7 @@ class Speichern : public testing_support::VideoFixture {
  protected:
   void TearDown() override {
     platform::SetSaveDialogAnswer(nullptr);
+    platform::SetProgressObserver(nullptr);
     VideoFixture::TearDown();
   }
   // The user confirms `name` in the dialog, of the type `type` (0: the one
@@ -74,7 +76,7 @@ TEST_F(Speichern, NamesFollowTheChosenStem) {
     TempFolder folder;
     Build(c.frames);
     UserChooses(folder / c.typed);
-    Form2->Sequenz->Speichern();
+    Form2->Sequenz->Speichern([] {});
     EXPECT_EQ(folder.Names(), c.expected) << "typed " << c.typed;
     for (const std::string& name : folder.Names()) {
       EXPECT_EQ(std::filesystem::file_size(testing_support::PathOf(folder / name)), 160054u)
@@ -95,15 +97,15 @@ TEST_F(Speichern, TheGifTypeWritesOneFileAndTheDialogKeepsTheType) {
     TempFolder folder;
     Build(4);
     UserChooses(folder / c.typed, 2);
-    Form2->Sequenz->Speichern();
+    Form2->Sequenz->Speichern([] {});
     EXPECT_EQ(folder.Names(), std::vector<std::string>{c.expected}) << "typed " << c.typed;
   }
   UserChooses(folder_ / "y");
-  Form2->Sequenz->Speichern();
+  Form2->Sequenz->Speichern([] {});
   EXPECT_EQ(asked_.filter_index, 2) << "the dialog opens with the type chosen before";
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"y.gif"});
   UserChooses(folder_ / "y", 1);
-  Form2->Sequenz->Speichern();
+  Form2->Sequenz->Speichern([] {});
   EXPECT_EQ(folder_.Names().size(), 5u) << "y.gif and four BMP files";
   EXPECT_TRUE(MessageLog().empty());
 }
@@ -118,7 +120,7 @@ TEST_F(Speichern, AGifWhoseFramesAreShorterThanPlayersShowSaysSo) {
     Build(4);
     Form2->Verzoegerung = c.delay;
     UserChooses(folder_ / "x", 2);
-    Form2->Sequenz->Speichern();
+    Form2->Sequenz->Speichern([] {});
     ASSERT_EQ(MessageLog().size(), c.notice ? 1u : 0u) << c.delay << " ms";
     if (c.notice) {
       EXPECT_EQ(MessageLog()[0].text,
@@ -132,16 +134,16 @@ TEST_F(Speichern, AGifWhoseFramesAreShorterThanPlayersShowSaysSo) {
 TEST_F(Speichern, TheDialogOpensWithThePreviousName) {
   Build(4);
   UserChooses(folder_ / "first");
-  Form2->Sequenz->Speichern();
+  Form2->Sequenz->Speichern([] {});
   EXPECT_EQ(asked_.initial_name, "");
-  Form2->Sequenz->Speichern();
+  Form2->Sequenz->Speichern([] {});
   EXPECT_EQ(asked_.initial_name, folder_ / "first");
 }
 
 TEST_F(Speichern, CancellingSaysSoAndWritesNothing) {
   Build(4);
   UserChooses(std::nullopt);
-  Form2->Sequenz->Speichern();
+  Form2->Sequenz->Speichern([] {});
   EXPECT_TRUE(folder_.Names().empty());
   ASSERT_EQ(MessageLog().size(), 1u);
   EXPECT_EQ(MessageLog()[0].text, "Speichern nicht erfolgreich");
@@ -153,9 +155,9 @@ TEST_F(Speichern, SavingTwiceReplacesTheFilesAndChangesNoFrame) {
   std::vector<std::vector<std::string>> before;
   for (const auto& bild : Form2->Sequenz->Bilder) before.push_back(testing_support::Picture(*bild));
   UserChooses(folder_ / "x");
-  Form2->Sequenz->Speichern();
+  Form2->Sequenz->Speichern([] {});
   std::filesystem::resize_file(folder_ / "x02.bmp", 10);
-  Form2->Sequenz->Speichern();
+  Form2->Sequenz->Speichern([] {});
   EXPECT_EQ(folder_.Names(), Numbered("x", 4));
   EXPECT_EQ(std::filesystem::file_size(folder_ / "x02.bmp"), 160054u);
   for (int i = 0; i < 4; ++i) {
@@ -167,7 +169,9 @@ TEST_F(Speichern, AFileThatCannotBeWrittenEndsSavingThereAndIsReported) {
   Build(4);
   std::filesystem::create_directory(folder_ / "x03.bmp");  // in the way of the third frame
   UserChooses(folder_ / "x");
-  platform::Dispatch([] { Form2->Sequenz->Speichern(); });
+  bool danach = false;
+  platform::Dispatch([&danach] { Form2->Sequenz->Speichern([&danach] { danach = true; }); });
+  EXPECT_FALSE(danach) << "playback stays stopped after a failed write";
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"x01.bmp", "x02.bmp", "x03.bmp"}));
   EXPECT_EQ(std::filesystem::file_size(folder_ / "x02.bmp"), 160054u);
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "x03.bmp"));
@@ -182,7 +186,7 @@ TEST_F(Speichern, AFullDiskKeepsTheFilesBeforeCompleteAndWritesNoneAfter) {
     GTEST_SKIP() << "mounting a tmpfs is not allowed here";
   Build(4);
   UserChooses(folder_ / "x");
-  platform::Dispatch([] { Form2->Sequenz->Speichern(); });
+  platform::Dispatch([] { Form2->Sequenz->Speichern([] {}); });
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"x01.bmp", "x02.bmp"}));
   for (const std::string& name : folder_.Names())
     EXPECT_EQ(std::filesystem::file_size(folder_ / name), 160054u);
@@ -196,7 +200,51 @@ TEST_F(Speichern, EmptySlotsOfAFailedBuildAreSkipped) {
   EXPECT_ANY_THROW(Form2->Sequenz->Berechnen());
   platform::SetAllocationGate(nullptr);
   UserChooses(folder_ / "x");
-  Form2->Sequenz->Speichern();
+  Form2->Sequenz->Speichern([] {});
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"x01.bmp", "x02.bmp"}));
   EXPECT_TRUE(MessageLog().empty());
+}
+
+// The box shows each part as it begins; Abbrechen ends the saving once the
+// file in hand is complete: the files before stay whole, none is begun after,
+// and playback goes on as after a completed save.
+TEST_F(Speichern, TheProgressCountsFileByFileAndAbbrechenKeepsTheFilesBefore) {
+  struct Case {
+    int type;
+    int cancel_at;  // parts complete when Abbrechen is chosen; −1: never
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {1, -1, Numbered("x", 6)}, {1, 0, {"x01.bmp"}}, {1, 3, Numbered("x", 3)},
+      {2, -1, {"x.gif"}},        {2, 2, {}},  // one file: given up whole
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    Build(6);
+    UserChooses(folder / "x", c.type);
+    std::vector<std::pair<int, std::string>> shown;
+    platform::SetProgressObserver([&](int done, const std::string& text) {
+      if (shown.empty() || shown.back().first != done) shown.emplace_back(done, text);
+      return done == c.cancel_at;
+    });
+    bool danach = false;
+    Form2->Sequenz->Speichern([&danach] { danach = true; });
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", cancelled at " << c.cancel_at);
+    EXPECT_TRUE(danach);
+    EXPECT_EQ(folder.Names(), c.expected) << "no partial file, no temporary";
+    for (const std::string& name : folder.Names()) {
+      if (c.type == 1) {
+        EXPECT_EQ(std::filesystem::file_size(folder / name), 160054u) << name;
+      }
+    }
+    const int last =
+        c.type == 1 ? static_cast<int>(c.expected.size()) : (c.cancel_at < 0 ? 6 : c.cancel_at);
+    ASSERT_FALSE(shown.empty());
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      EXPECT_EQ(shown[k].first, static_cast<int>(k)) << "every part in turn";
+      EXPECT_EQ(shown[k].second, "Bild " + std::to_string(std::min<int>(k + 1, 6)) + " von 6");
+    }
+    EXPECT_EQ(shown.back().first, last);
+  }
+  EXPECT_TRUE(MessageLog().empty()) << "no error box after Abbrechen";
 }

@@ -2,6 +2,10 @@
 // driven as a user drives it: clicks, keys, the browser's own dialogs and
 // downloads, under a clock of the test's.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
 import { bmpPixels, button, canvasPixels, frameName, kMorning, launch, nativeFiles, openPage, waitUntil,
@@ -263,7 +267,9 @@ describe('saving', () => {
     const alerts = answer(page, ['bilder', 'schleife.gif']);
     const [zip] = await Promise.all([page.waitForEvent('download'), button(page, 'Speichern').click()]);
     assert.equal(zip.suggestedFilename(), 'bilder.zip');
-    const entries = unzipSync(new Uint8Array(await streamBytes(zip)));
+    const zipBytes = await streamBytes(zip);
+    assert.equal(zipTest(zipBytes), 'None', 'every entry inflates to its size and CRC (Python\'s zipfile)');
+    const entries = unzipSync(new Uint8Array(zipBytes));
     assert.deepEqual(Object.keys(entries).sort(), [...Array(16).keys()].map((k) => frameName('bilder', k)));
     for (let k = 0; k < 16; k++) {
       assert.ok(Buffer.from(entries[frameName('bilder', k)]).equals(files.get(frameName('spirale', k))),
@@ -332,7 +338,84 @@ describe('saving', () => {
     assert.match(prompts[0], /Bitmap \(\*\.bmp\), GIF-Animation \(\*\.gif\)/, 'the types of the request');
     await closeChecked(opened);
   });
+
+  // 40 frames of 3840 × 2160: a save of a second or more here, long enough for the box.
+  test('a long save shows its progress in a modal box, holds playback, and Abbrechen downloads nothing', async () => {
+    const opened = await openPage(browser, { viewport: { width: 1400, height: 900 } });
+    const { page } = opened;
+    let downloads = 0;
+    page.on('download', () => { downloads++; });
+    const alerts = answer(page, ['gross.bmp', 'gross.bmp']);
+    await windows(page).nth(0).locator('input[type=range]').nth(1).focus();
+    await page.keyboard.press('End');
+    await page.evaluate(() => {
+      const video = Array.from(OndravaPage.forms.values())[1];
+      _ondrava_form_set(video.id, 4, 3840);
+      _ondrava_form_set(video.id, 5, 2160);
+      window.puts = 0;
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        window.puts++;
+        return put.apply(this, args);
+      };
+    });
+    // The video window covers the panel: its buttons are clicked as a script clicks them.
+    await button(page, 'Flicker + Stern').dispatchEvent('click');
+    await waitUntil(page, () => window.puts > 0);
+    const box = page.locator('#ondrava-progress');
+    await button(page, 'Speichern').dispatchEvent('click');
+    await box.waitFor({ state: 'visible' });
+    await waitUntil(page, () => /^Bild ([2-9]|[1-3]\d) von 40$/.test(
+      document.getElementById('ondrava-progress-text').textContent));
+    const shown = await page.evaluate(() => {
+      const bar = document.getElementById('ondrava-progress-bar');
+      const panel = document.querySelector('.ondrava-window').getBoundingClientRect();
+      const under = document.elementFromPoint(panel.left + 20, panel.top + 40);
+      return { name: document.getElementById('ondrava-progress-name').textContent, max: bar.max, value: bar.value,
+               puts: window.puts, covered: !!under.closest('#ondrava-progress'),
+               focus: document.activeElement.textContent };
+    });
+    assert.equal(shown.name, 'gross.bmp');
+    assert.equal(shown.max, 40);
+    assert.ok(shown.value >= 1 && shown.value < 40, 'the bar at the files written: ' + shown.value);
+    assert.ok(shown.covered, 'the box covers the page: nothing under it takes a press');
+    assert.equal(shown.focus, 'Abbrechen');
+    assert.deepEqual(await page.getByRole('dialog', { name: 'gross.bmp' }).count(), 1);
+    await page.evaluate(() => {
+      const cover = document.getElementById('ondrava-progress');
+      new MutationObserver(() => { if (cover.hidden && window.putsAtClose === undefined) window.putsAtClose = window.puts; })
+        .observe(cover, { attributes: true });
+    });
+    await page.getByRole('button', { name: 'Abbrechen' }).click();
+    await box.waitFor({ state: 'hidden' });
+    assert.equal(await page.evaluate(() => window.putsAtClose), shown.puts, 'no frame shown while saving');
+    await waitUntil(page, (before) => window.puts > before, shown.puts);
+    assert.equal(downloads, 0, 'a cancelled save downloads nothing');
+    // Done to its end, the same save is one zip of 40 files.
+    const [zip] = await Promise.all([page.waitForEvent('download'), button(page, 'Speichern').dispatchEvent('click')]);
+    assert.equal(zip.suggestedFilename(), 'gross.zip');
+    const bytes = await streamBytes(zip);
+    assert.equal(zipTest(bytes), 'None');
+    const entries = unzipSync(new Uint8Array(bytes));
+    assert.equal(Object.keys(entries).length, 40);
+    assert.equal(entries[frameName('gross', 39)].length, 54 + 3840 * 2160 * 4);
+    assert.equal(await box.isHidden(), true);
+    assert.deepEqual(alerts, []);
+    await closeChecked(opened);
+  });
 });
+
+// Python's own check of a zip: the name of the first bad entry, or None.
+function zipTest(bytes) {
+  const folder = mkdtempSync(join(tmpdir(), 'ondrava-zip-'));
+  try {
+    writeFileSync(join(folder, 'x.zip'), bytes);
+    return execFileSync('python3', ['-c', 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).testzip())',
+                                    join(folder, 'x.zip')], { encoding: 'utf8' }).trim();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
 
 async function streamBytes(download) {
   const chunks = [];

@@ -84,6 +84,7 @@ bool MakeDurable(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL; }
 // Files on a disk need no gathering.
 FileBatch::FileBatch(const std::string&) {}
 FileBatch::~FileBatch() = default;
+void FileBatch::GiveUp() {}
 
 void SetUnnamedFiles(UnnamedFiles mode) { unnamed_files = mode; }
 

@@ -1,8 +1,8 @@
 // The page's file deliveries for web/NewFile.cpp. A file's bytes are kept in
 // the page until it is committed: alone it is then downloaded under its
-// name; inside a batch it is deflated as it comes (fflate, bundled with the
-// page) and the batch's zip is downloaded when the batch ends. Under node,
-// which runs the tests, a committed file is written under its name instead.
+// name; inside a batch its bytes come deflated, and the batch's zip is
+// downloaded when the batch ends. Under node, which runs the tests, a
+// committed file is written under its name instead.
 mergeInto(LibraryManager.library, {
   // Objects the library's text cannot hold are made when the page starts.
   $OndravaFiles__postset: 'OndravaFiles.files = new Map();',
@@ -10,20 +10,13 @@ mergeInto(LibraryManager.library, {
     files: null,
     next: 1,
     batch: null,
-    crcTable: null,
-    crc32: function (crc, bytes) {
-      let table = OndravaFiles.crcTable;
-      if (!table) {
-        table = OndravaFiles.crcTable = new Uint32Array(256);
-        for (let n = 0; n < 256; n++) {
-          let c = n;
-          for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-          table[n] = c >>> 0;
-        }
-      }
-      crc = ~crc >>> 0;
-      for (let i = 0; i < bytes.length; i++) crc = table[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
-      return ~crc >>> 0;
+    // In the page a file's bytes are folded into a Blob a megabyte at a time:
+    // a Blob made at once of a zip's thousand pieces holds the page for a
+    // fifth of a second (Chromium), one of a few Blobs a few milliseconds.
+    fold: function (file) {
+      if (typeof document === 'undefined' || file.unfolded === 0) return;
+      file.chunks = [new Blob(file.chunks)];
+      file.unfolded = 0;
     },
     deliver: function (name, chunks, type) {
       if (typeof document === 'undefined') {
@@ -101,39 +94,29 @@ mergeInto(LibraryManager.library, {
 
   ondrava_file_begin__deps: ['$OndravaFiles'],
   ondrava_file_begin: function (name) {
-    const file = { name: UTF8ToString(name), chunks: [], size: 0, crc: 0, compressed: 0, deflate: null };
-    if (OndravaFiles.batch) {
-      const deflater = typeof fflate !== 'undefined' ? fflate : require('fflate');
-      file.deflate = new deflater.Deflate({ level: 6 }, function (chunk) {
-        file.chunks.push(chunk);
-        file.compressed += chunk.length;
-      });
-    }
     const handle = OndravaFiles.next++;
-    OndravaFiles.files.set(handle, file);
+    OndravaFiles.files.set(handle, { name: UTF8ToString(name), chunks: [], length: 0, unfolded: 0 });
     return handle;
   },
 
   ondrava_file_write__deps: ['$OndravaFiles'],
   ondrava_file_write: function (handle, data, size) {
     const file = OndravaFiles.files.get(handle);
-    const bytes = HEAPU8.slice(data, data + size);
-    file.size += size;
-    if (file.deflate) {
-      file.crc = OndravaFiles.crc32(file.crc, bytes);
-      file.deflate.push(bytes, false);
-    } else {
-      file.chunks.push(bytes);
-    }
+    file.chunks.push(HEAPU8.slice(data, data + size));
+    file.length += size;
+    file.unfolded += size;
+    if (file.unfolded >= 1 << 20) OndravaFiles.fold(file);
   },
 
   ondrava_file_commit__deps: ['$OndravaFiles'],
-  ondrava_file_commit: function (handle) {
+  ondrava_file_commit: function (handle, crc, size) {
     const file = OndravaFiles.files.get(handle);
     OndravaFiles.files.delete(handle);
-    if (file.deflate) {
-      file.deflate.push(new Uint8Array(0), true);
-      OndravaFiles.batch.entries.push(file);
+    OndravaFiles.fold(file);
+    if (OndravaFiles.batch) {
+      OndravaFiles.batch.entries.push({
+        name: file.name, chunks: file.chunks, crc: crc >>> 0, size: size >>> 0, compressed: file.length,
+      });
     } else {
       OndravaFiles.deliver(file.name, file.chunks, 'application/octet-stream');
     }
@@ -146,6 +129,9 @@ mergeInto(LibraryManager.library, {
   ondrava_batch_begin: function (name) {
     OndravaFiles.batch = { name: UTF8ToString(name), entries: [] };
   },
+
+  ondrava_batch_drop__deps: ['$OndravaFiles'],
+  ondrava_batch_drop: function () { if (OndravaFiles.batch) OndravaFiles.batch.entries = []; },
 
   ondrava_batch_end__deps: ['$OndravaFiles'],
   ondrava_batch_end: function () {

@@ -182,6 +182,7 @@ void NewFile::Commit() { impl_->Commit(); }
 // Files on a disk need no gathering.
 FileBatch::FileBatch(const std::string&) {}
 FileBatch::~FileBatch() = default;
+void FileBatch::GiveUp() {}
 
 void SetUnnamedFiles(UnnamedFiles) {}
 

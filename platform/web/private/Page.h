@@ -57,4 +57,12 @@ void ondrava_alert(const char* text);
 // The name typed, malloc'd, or null for a cancel.
 char* ondrava_prompt(const char* question, const char* initial);
 void ondrava_program_ended();
+
+// The modal progress box (page_progress.js): opened with the work's name and
+// its parts; shown, it answers 1 once Abbrechen was chosen.
+int ondrava_progress_open(const char* name, int parts);
+int ondrava_progress_show(int box, int done, const char* text);
+void ondrava_progress_close(int box);
+// Runs ondrava_web_long_work_task in tasks of its own until it answers 0.
+void ondrava_long_work_begin();
 }

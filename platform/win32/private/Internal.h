@@ -28,6 +28,8 @@ HWND DialogOwner();
 
 // Window class of every form.
 inline constexpr wchar_t kFormClass[] = L"OndravaForm";
+// Window class of the progress box of long work.
+inline constexpr wchar_t kProgressClass[] = L"OndravaProgress";
 // Posted by the drawing thread: the canvas has a new surface to show.
 inline constexpr UINT kRepaintMessage = WM_APP + 1;
 

@@ -36,7 +36,7 @@ TEST_F(GifSpeichern, EveryFrameAsTheBmpFilesOfTheSameSaveShowIt) {
     platform::SetSaveDialogAnswer([&, type](const platform::SaveDialogRequest&) {
       return std::optional<platform::SaveDialogChoice>({folder / "stern", type});
     });
-    Form2->Sequenz->Speichern();
+    Form2->Sequenz->Speichern([] {});
   }
   const testing_support::Decoded gif = testing_support::DecodeGif(folder / "stern.gif");
   EXPECT_EQ(gif.width, 200);
