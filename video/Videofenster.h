@@ -16,6 +16,7 @@
 #include "platform/window/Cursor.h"
 #include "platform/window/Form.h"
 #include "platform/window/SaveDialog.h"
+#include "platform/window/ScreenAwake.h"
 
 class TBildSequenz : public TObject {
  protected:
@@ -152,9 +153,10 @@ class TForm2 : public TForm {
   void FormCloseQuery(TObject* Sender, bool& CanClose);
 
   // Starts playback of the current sequence; does nothing without one, and
-  // nothing while playback is held (below).
+  // nothing while playback is held (below). While it plays in the visible
+  // window the screen stays awake.
   void StartVideo();
-  // Stops playback and waits for the thread to end.
+  // Stops playback and waits for the thread to end; the screen may sleep again.
   void StopVideo();
 
   // Holds playback stopped for a scope: stops it on entry, and StartVideo
@@ -194,6 +196,7 @@ class TForm2 : public TForm {
  private:
   int pausen_ = 0;
   int baue_ = 0;
+  std::unique_ptr<TScreenAwake> wach_;
 };
 
 extern TForm2* Form2;

@@ -16,9 +16,13 @@ void TForm2::StartVideo() {
   VideoThread->Verzoegerung = Verzoegerung;
   VideoThread->Priority = tpHigher;
   VideoThread->Resume();
+  // The screen stays awake while an animation plays where it can be seen:
+  // playback in the closed window (after saving) keeps nothing awake.
+  if (Visible) wach_ = std::make_unique<TScreenAwake>();
 }
 
 void TForm2::StopVideo() {
+  wach_.reset();
   if (!VideoThread) return;
   VideoThread->Terminate();
   VideoThread->WaitFor();

@@ -35,6 +35,10 @@ class ProgressBox {
 };
 std::unique_ptr<ProgressBox> OpenProgressBox(const std::string& name, int parts);
 
+// Asks the system to keep the screen awake, or lets it go again; called only
+// when that changes (window/ScreenAwake.cpp).
+void KeepScreenAwake(bool awake);
+
 // Runs the message loop until QuitMessageLoop.
 void RunMessageLoop();
 void QuitMessageLoop();

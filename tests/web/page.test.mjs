@@ -242,6 +242,85 @@ describe('playback', () => {
   });
 });
 
+describe('awake', () => {
+  // The browser's wake lock, recorded: the page's calls, and the lock's loss when the page is hidden.
+  function recordWakeLock() {
+    window.wakeCalls = [];
+    const wakeLock = {
+      request(type) {
+        window.wakeCalls.push('request ' + type);
+        const lock = new EventTarget();
+        lock.released = false;
+        lock.release = () => {
+          if (!lock.released) {
+            lock.released = true;
+            window.wakeCalls.push('release');
+            lock.dispatchEvent(new Event('release'));
+          }
+          return Promise.resolve();
+        };
+        window.lastLock = lock;
+        return Promise.resolve(lock);
+      },
+    };
+    Object.defineProperty(navigator, 'wakeLock', { value: wakeLock, configurable: true });
+  }
+  const calls = (page) => page.evaluate(() => window.wakeCalls);
+  const hidden = (page, isHidden) => page.evaluate((hide) => {
+    Object.defineProperty(document, 'visibilityState', { value: hide ? 'hidden' : 'visible', configurable: true });
+    if (hide && window.lastLock && !window.lastLock.released) {
+      window.lastLock.released = true;  // the browser lets the lock go
+      window.lastLock.dispatchEvent(new Event('release'));
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, isHidden);
+
+  test('the screen stays awake while an animation plays, asked again when the page is shown, and only then', async () => {
+    const opened = await openPage(browser, { init: recordWakeLock });
+    const { page } = opened;
+    const expected = [];
+    const then = async (...more) => {
+      expected.push(...more);
+      await waitUntil(page, (n) => window.wakeCalls.length >= n, expected.length);
+      assert.deepEqual(await calls(page), expected);
+    };
+    await button(page, 'Variabler Wahrnehmungsraum').click();
+    await then('request screen');
+    await button(page, 'Pause').click();
+    await then('release');
+    await button(page, 'Flicker + Spirale').click();
+    await then('request screen');
+    await hidden(page, true);
+    await then();  // hidden: the lock is gone, and not asked for
+    await hidden(page, false);
+    await then('request screen');
+    await button(page, 'Stop').click();
+    await then('release');
+    await hidden(page, true);
+    await hidden(page, false);
+    await then();  // shown again while nothing plays: nothing asked
+    await button(page, 'Flicker + Stern').click();
+    await then('request screen');
+    await button(page, 'Ende').click();
+    await then('release');
+    await closeChecked(opened);
+  });
+
+  test('without a wake lock (plain http) or with one refused, the animations play as before', async () => {
+    for (const init of [() => { Object.defineProperty(navigator, 'wakeLock', { value: undefined, configurable: true }); },
+                        () => { Object.defineProperty(navigator, 'wakeLock', { value: { request: () => Promise.reject(new DOMException('refused', 'NotAllowedError')) }, configurable: true }); }]) {
+      const opened = await openPage(browser, { init });
+      const { page } = opened;
+      await button(page, 'Variabler Wahrnehmungsraum').click();
+      await waitUntil(page, () => document.querySelector('canvas') !== null);
+      await button(page, 'Pause').click();
+      await button(page, 'Flicker + Spirale').click();
+      await button(page, 'Ende').click();
+      await closeChecked(opened);
+    }
+  });
+});
+
 describe('saving', () => {
   // Answers the prompts with `names` in turn (null: cancels), and records the alerts.
   function answer(page, names) {

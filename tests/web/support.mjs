@@ -39,7 +39,8 @@ export const kZone = 'Europe/Berlin';
 
 // The page in a fresh context. Every request but the page's own file is
 // refused and recorded in `refused`; the clock is the test's (installed,
-// running from an hour before kMorning until paused).
+// running from an hour before kMorning until paused); `init`, a function,
+// runs in the page before its own scripts.
 export async function openPage(browser, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || { width: 1000, height: 700 },
@@ -57,6 +58,7 @@ export async function openPage(browser, options = {}) {
     return route.abort();
   });
   await context.clock.install({ time: kMorning - 3600000 });
+  if (options.init) await context.addInitScript(options.init);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));

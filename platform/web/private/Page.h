@@ -63,6 +63,8 @@ void ondrava_program_ended();
 int ondrava_progress_open(const char* name, int parts);
 int ondrava_progress_show(int box, int done, const char* text);
 void ondrava_progress_close(int box);
+// Holds the screen awake (1) or lets it go (0).
+void ondrava_screen_awake(int awake);
 // Runs ondrava_web_long_work_task in tasks of its own until it answers 0.
 void ondrava_long_work_begin();
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/win32/private/ControlParts.h"
@@ -25,6 +26,11 @@ bool BusyCursorShown();
 
 // The window to open a dialog over: the active one, else the main form's.
 HWND DialogOwner();
+
+// For tests: called in place of SetThreadExecutionState with the state the
+// program sets; an empty function restores the real call.
+using ExecutionStateCall = std::function<void(DWORD state)>;
+void SetExecutionStateCall(ExecutionStateCall call);
 
 // Window class of every form.
 inline constexpr wchar_t kFormClass[] = L"OndravaForm";

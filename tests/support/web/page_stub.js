@@ -51,6 +51,7 @@ mergeInto(LibraryManager.library, {
   ondrava_slider_set: function () {},
   ondrava_text_width: function (form, text) { return 6 * UTF8ToString(text).length; },
   ondrava_busy: function () {},
+  ondrava_screen_awake: function () {},
   ondrava_alert: function (text) { console.log(UTF8ToString(text)); },
   ondrava_prompt: function () { return 0; },
   ondrava_program_ended: function () {},
