@@ -1,6 +1,7 @@
 // GIF files as an independent reader (giflib) decodes them: every frame the
 // same pixels as the frame written, once the images are laid over each
-// other as the disposal says; the colours, delays and the loop extension.
+// other as the disposal says; the colours, delays and the loop extension;
+// each later image the smallest rectangle that changed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -85,6 +86,51 @@ TEST(GifFile, GiflibReadsEveryFrameAsItWasWritten) {
     for (std::size_t i = 0; i < frames.size(); ++i) {
       EXPECT_EQ(d.frames[i], Indices(*frames[i])) << "frame " << i;
     }
+  }
+}
+
+// Each frame after the first holds only the rectangle in which it differs
+// from the frame before: the bounds of the changed pixels, however they lie.
+TEST(GifFile, EachLaterImageIsTheSmallestRectangleThatChanged) {
+  using Area = testing_support::Decoded::Area;
+  constexpr int kWidth = 16, kHeight = 9;
+  struct Step {
+    std::vector<std::pair<int, int>> flipped;  // pixels that change colour
+    Area area;
+  };
+  const Step steps[] = {
+      {{}, {0, 0, kWidth, kHeight}},                   // the first: whole
+      {{{5, 3}}, {5, 3, 1, 1}},                        // one pixel black
+      {{}, {0, 0, 1, 1}},                              // nothing changed: one pixel
+      {{{2, 1}, {10, 7}}, {2, 1, 9, 7}},               // two apart: their bounds
+      {{{5, 3}, {15, 8}}, {5, 3, 11, 6}},              // one back to white, one in the corner
+      {{{0, 0}, {15, 8}}, {0, 0, kWidth, kHeight}},    // both corners: whole again
+      {{{0, 8}, {7, 8}, {15, 8}}, {0, 8, kWidth, 1}},  // the last row only
+      {{{3, 0}, {3, 4}, {3, 8}}, {3, 0, 1, kHeight}},  // one column only
+  };
+  std::vector<std::unique_ptr<PixelBuffer>> frames;
+  for (const Step& step : steps) {
+    auto frame = frames.empty() ? std::make_unique<PixelBuffer>(kWidth, kHeight)
+                                : std::make_unique<PixelBuffer>(*frames.back());
+    for (const auto& [x, y] : step.flipped) {
+      frame->Plot(x, y,
+                  frame->PixelAt(x, y) == platform::kBlackPixel ? platform::kWhitePixel
+                                                                : platform::kBlackPixel);
+    }
+    frames.push_back(std::move(frame));
+  }
+  std::vector<const PixelBuffer*> written;
+  for (const auto& frame : frames) written.push_back(frame.get());
+  const testing_support::TempFolder folder;
+  platform::WriteGifFile(folder / "x.gif", written,
+                         platform::GifDelays(40, static_cast<int>(written.size())));
+  const testing_support::Decoded d = testing_support::DecodeGif(folder / "x.gif");
+  ASSERT_EQ(d.areas.size(), std::size(steps));
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Area& a = d.areas[i];
+    EXPECT_EQ(a, steps[i].area) << "image " << i << ": " << a.left << "," << a.top << " " << a.width
+                                << "×" << a.height;
+    EXPECT_EQ(d.frames[i], Indices(*frames[i])) << "frame " << i;
   }
 }
 

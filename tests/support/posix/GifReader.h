@@ -17,6 +17,11 @@ namespace testing_support {
 struct Decoded {
   int width = 0, height = 0;
   std::vector<std::vector<int>> frames;  // palette indices, rows top to bottom
+  struct Area {
+    int left, top, width, height;
+    bool operator==(const Area&) const = default;
+  };
+  std::vector<Area> areas;  // each image's rectangle on the screen
   std::vector<int> delays;
   std::vector<int> disposals;
   bool loops_for_ever = false;
@@ -57,6 +62,7 @@ inline Decoded DecodeGif(const std::string& path) {
     d.disposals.push_back(control.DisposalMode);
     EXPECT_EQ(control.TransparentColor, NO_TRANSPARENT_COLOR);
     const GifImageDesc& at = image.ImageDesc;
+    d.areas.push_back({at.Left, at.Top, at.Width, at.Height});
     for (int y = 0; y < at.Height; ++y) {
       for (int x = 0; x < at.Width; ++x) {
         canvas[static_cast<std::size_t>(at.Top + y) * d.width + at.Left + x] =

@@ -1,8 +1,9 @@
 // A GIF saved from the program as giflib reads it: every frame equal to the
 // BMP file the same save writes, the delays from the clock's delay, and the
-// loop for ever.
+// loop for ever; and a disk that fills while the GIF is written.
 #include <gtest/gtest.h>
 
+#include "platform/window/Events.h"
 #include "tests/support/Files.h"
 #include "tests/support/VideoFixture.h"
 #include "tests/support/posix/GifReader.h"
@@ -49,4 +50,37 @@ TEST_F(GifSpeichern, EveryFrameAsTheBmpFilesOfTheSameSaveShowIt) {
         folder / ("stern" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".bmp");
     EXPECT_EQ(gif.frames[k - 1], IndicesOfBmp(bmp)) << "frame " << k;
   }
+}
+
+// The GIF is given up whole: the error names it, the GIF saved before under
+// that name stays as it was, no part of the new one is left, and playback
+// stays stopped.
+TEST_F(GifSpeichern, ADiskThatFillsMidwayLeavesTheGifBeforeAndNoPartOfTheNewOne) {
+  testing_support::TempFolder folder;
+  if (!folder.MountSmallFileSystem(64 * 1024))
+    GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  Form2->ClientWidth = 60;
+  Form2->ClientHeight = 40;
+  Form2->Bildanzahl = 4;
+  Form2->Sequenz = TBildSequenz::Create<TFlussflicker>();
+  platform::SetSaveDialogAnswer([&](const platform::SaveDialogRequest&) {
+    return std::optional<platform::SaveDialogChoice>({folder / "x", 2});
+  });
+  Form2->Sequenz->Speichern([] {});
+  const std::vector<unsigned char> before = testing_support::ReadFile(folder / "x.gif");
+  Form2->ClientWidth = 1400;
+  Form2->ClientHeight = 1000;
+  Form2->Bildanzahl = 16;
+  Form2->Sequenz = TBildSequenz::Create<TFlussflicker>();  // a GIF of about 270 KB
+  bool danach = false;
+  testing_support::MessageLog().clear();
+  platform::Dispatch([&danach] { Form2->Sequenz->Speichern([&danach] { danach = true; }); });
+  platform::SetSaveDialogAnswer(nullptr);
+  EXPECT_FALSE(danach);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"x.gif"}) << "no temporary left";
+  EXPECT_EQ(testing_support::ReadFile(folder / "x.gif"), before);
+  ASSERT_EQ(testing_support::MessageLog().size(), 1u);
+  EXPECT_EQ(testing_support::MessageLog()[0].kind, TMessageKind::Error);
+  EXPECT_NE(testing_support::MessageLog()[0].text.find(folder / "x.gif"), std::string::npos)
+      << testing_support::MessageLog()[0].text;
 }
