@@ -1,23 +1,42 @@
-// The modal progress box of long work (web/LongWork.cpp): over the whole
-// page, so that nothing under it takes a press or a key, and the tasks that
-// run the work's pieces. A fault in a piece ends the work, as an error does,
-// and closes the box.
+// The modal progress box of long work (web/LongWork.cpp) and the tasks that
+// run the work's pieces. From the work's first piece to its end a cover lies
+// over the whole page, so that nothing under it takes a press or a key (a
+// second click on "Speichern" would begin a second save); it is clear until
+// the box opens on it. A fault in a piece ends the work, as an error does.
 mergeInto(LibraryManager.library, {
   $OndravaProgress: {
     cancelled: false,
     next: 1,
     open: 0,
-    // Keys go to the box alone; Esc is Abbrechen, as in a desktop's box.
+    opener: null,
+    cover: function () {
+      const cover = document.getElementById('ondrava-progress');
+      OndravaProgress.opener = document.activeElement;
+      cover.classList.add('ondrava-progress-clear');
+      cover.addEventListener('keydown', OndravaProgress.key, true);
+      cover.hidden = false;
+      cover.focus();
+    },
+    uncover: function () {
+      const cover = document.getElementById('ondrava-progress');
+      cover.removeEventListener('keydown', OndravaProgress.key, true);
+      cover.hidden = true;
+      const opener = OndravaProgress.opener;
+      OndravaProgress.opener = null;
+      if (opener && opener.isConnected && document.activeElement === cover) opener.focus();
+    },
+    // Keys go to the box alone, and Tab stays on its one button; Esc is
+    // Abbrechen, as in a desktop's box.
     key: function (event) {
-      if (event.key === 'Escape') OndravaProgress.cancelled = true;
-      if (event.key !== 'Tab' && event.key !== 'Enter' && event.key !== ' ') event.preventDefault();
+      if (event.key === 'Escape' && OndravaProgress.open) OndravaProgress.cancelled = true;
+      const pressing = event.target.id === 'ondrava-progress-cancel' && (event.key === 'Enter' || event.key === ' ');
+      if (!pressing) event.preventDefault();
       event.stopPropagation();
     },
   },
 
   ondrava_progress_open__deps: ['$OndravaProgress'],
   ondrava_progress_open: function (name, parts) {
-    const cover = document.getElementById('ondrava-progress');
     document.getElementById('ondrava-progress-name').textContent = UTF8ToString(name);
     document.getElementById('ondrava-progress-text').textContent = '';
     const bar = document.getElementById('ondrava-progress-bar');
@@ -26,9 +45,7 @@ mergeInto(LibraryManager.library, {
     const cancel = document.getElementById('ondrava-progress-cancel');
     cancel.onclick = function () { OndravaProgress.cancelled = true; };
     OndravaProgress.cancelled = false;
-    cover.addEventListener('keydown', OndravaProgress.key, true);
-    cover.hidden = false;
-    OndravaProgress.opener = document.activeElement;
+    document.getElementById('ondrava-progress').classList.remove('ondrava-progress-clear');
     cancel.focus();
     OndravaProgress.open = OndravaProgress.next++;
     return OndravaProgress.open;
@@ -47,18 +64,16 @@ mergeInto(LibraryManager.library, {
     if (box !== OndravaProgress.open) return;
     OndravaProgress.open = 0;
     const cover = document.getElementById('ondrava-progress');
-    cover.removeEventListener('keydown', OndravaProgress.key, true);
-    cover.hidden = true;
-    const opener = OndravaProgress.opener;
-    OndravaProgress.opener = null;
-    if (opener && opener.isConnected) opener.focus();
+    cover.classList.add('ondrava-progress-clear');
+    cover.focus();
   },
 
   // The pieces run in tasks of their own, one after another: the browser
   // paints and handles input between them, and, unlike animation frames,
   // they go on while the page is in a background tab.
-  ondrava_long_work_begin__deps: ['$OndravaFrames'],
+  ondrava_long_work_begin__deps: ['$OndravaFrames', '$OndravaProgress'],
   ondrava_long_work_begin: function () {
+    OndravaProgress.cover();
     const channel = new MessageChannel();
     channel.port1.onmessage = function () {
       let again = 0;
@@ -68,8 +83,12 @@ mergeInto(LibraryManager.library, {
         OndravaFrames.fault(error);
         _ondrava_web_long_work_fault();
       }
-      if (again) channel.port2.postMessage(0);
-      else channel.port1.close();
+      if (again) {
+        channel.port2.postMessage(0);
+        return;
+      }
+      channel.port1.close();
+      OndravaProgress.uncover();
     };
     channel.port2.postMessage(0);
   },

@@ -149,10 +149,11 @@ describe(kEngine, () => {
     await chosen('Variabler Wahrnehmungsraum');
     engine.answers.push('bilder', 'schleife.gif', null, 'a/b', 'CON.bmp');
     // Each save's dialogs answered before the next: a prompt, and for the
-    // last three an alert after it.
+    // last three an alert after it; and the save done (its cover gone) before the next click.
     for (const count of [1, 2, 4, 6, 8]) {
       await engine.click('Speichern');
       await engine.dialogsAnswered(count);
+      await until(() => engine.evaluate(() => document.getElementById('ondrava-progress').hidden), 'the save done');
     }
     // A cancel, as the program has it, saves nothing and says so.
     const refused = ['prompt', 'Speichern nicht erfolgreich'];

@@ -443,6 +443,11 @@ describe('saving', () => {
     await waitUntil(page, () => window.puts > 0);
     const box = page.locator('#ondrava-progress');
     await button(page, 'Speichern').dispatchEvent('click');
+    // From the first piece on, before the box shows, a cover takes every press.
+    assert.ok(await page.evaluate(() => {
+      const panel = document.querySelector('.ondrava-window').getBoundingClientRect();
+      return !!document.elementFromPoint(panel.left + 20, panel.top + 40).closest('#ondrava-progress');
+    }), 'covered from the start');
     await box.waitFor({ state: 'visible' });
     await waitUntil(page, () => /^Bild ([2-9]|[1-3]\d) von 40$/.test(
       document.getElementById('ondrava-progress-text').textContent));
