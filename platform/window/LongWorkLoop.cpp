@@ -16,8 +16,11 @@ void DoLongWork(std::unique_ptr<TLongWork> work, const std::string& name,
     bool cancel = progress.Update(0);
     while (done < parts) {
       const int now_done = work->Continue();
+      // Once the last part is complete no event runs before the box is gone:
+      // a key meant for a window after the work does not go to the box.
+      if (now_done >= parts) break;
       cancel = progress.Update(now_done) || cancel;
-      if (cancel && now_done > done && now_done < parts) {
+      if (cancel && now_done > done) {
         work->Cancelled();
         complete = false;
         break;

@@ -671,11 +671,13 @@ back_as_placed() {
   eventually outer_is "$video" "$placed" || fail "$1: at $(outer "$video"), not $placed"
 }
 outer_is() { [ "$(outer "$1")" = "$2" ]; }
-# frames_saved_at STEM WIDTH HEIGHT [keyboard]: saves the frames; they have that size.
+# frames_saved_at STEM WIDTH HEIGHT [keyboard]: saves the 16 frames; they
+# have that size. The save is over once the last file is there: a key sent
+# before might go to its progress window, which takes every key meanwhile.
 frames_saved_at() {
   save_frames "$1" "${4:-mouse}"
+  eventually has_files "$1" 16 || fail "$1: $(count_files "$1") files saved, not 16"
   # Each file appears complete under its name: the first one tells the size.
-  eventually test -e "$work/frames/${1}01.bmp" || fail "$1: nothing saved"
   local size
   size="$(stat -c %s "$work/frames/${1}01.bmp")"
   [ "$size" -eq $((54 + 4 * $2 * $3)) ] || fail "$1: frames of $size bytes, not $2 x $3"

@@ -237,8 +237,10 @@ TEST_F(Speichern, TheProgressCountsFileByFileAndAbbrechenKeepsTheFilesBefore) {
         EXPECT_EQ(std::filesystem::file_size(folder / name), 160054u) << name;
       }
     }
-    const int last =
-        c.type == 1 ? static_cast<int>(c.expected.size()) : (c.cancel_at < 0 ? 6 : c.cancel_at);
+    // Complete, the last part shown is the last one begun: nothing runs after it.
+    const int last = c.cancel_at < 0 ? 5
+                     : c.type == 1   ? static_cast<int>(c.expected.size())
+                                     : c.cancel_at;
     ASSERT_FALSE(shown.empty());
     for (std::size_t k = 0; k < shown.size(); ++k) {
       EXPECT_EQ(shown[k].first, static_cast<int>(k)) << "every part in turn";
