@@ -1,9 +1,9 @@
 // Deflate (RFC 1951) for the page's zip downloads, made for frames of black
-// and white kept as 32-bit BMP pixels: fixed codes, and as matches only the
-// repeats of the four bytes before (a pixel that is the same as the one to
-// its left), which cost 13 bits per 258 bytes. A general deflater finds more
-// (a 4K frame of noise: 190 KB here, 55 KB at any of fflate's levels) but
-// takes ten times as long as this one's single pass, on the page's one thread.
+// and white kept as 32-bit BMP pixels: as matches only the repeats of the
+// four bytes before (a pixel that is the same as the one to its left), found
+// in one pass, and every block of 65536 tokens with codes of its own for
+// them. A general deflater finds more, but takes ten times as long (fflate,
+// at any of its levels: 0.35 s a 4K frame), on the page's one thread.
 // The CRC-32 that zip entries carry goes with it.
 #pragma once
 
@@ -25,13 +25,13 @@ class RunDeflater {
 
  private:
   void Bits(std::uint32_t value, int count, std::vector<std::uint8_t>& out);
-  void Code(std::uint32_t code, int length, std::vector<std::uint8_t>& out);
-  void Literal(std::uint8_t byte, std::vector<std::uint8_t>& out);
-  void Repeat(std::size_t length, std::vector<std::uint8_t>& out);
+  // A literal (0 to 255) or a repeat of 3 to 258 bytes (256 + its length).
+  void Token(std::uint16_t token, std::vector<std::uint8_t>& out);
+  void Block(bool last, std::vector<std::uint8_t>& out);
 
   std::uint64_t bits_ = 0;
   int bit_count_ = 0;
-  bool begun_ = false;
+  std::vector<std::uint16_t> tokens_;
   // The last four bytes pushed, the oldest first, and how many there are.
   std::uint8_t history_[4] = {};
   std::size_t history_size_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -68,6 +69,14 @@ TEST(Deflate, InflatesToTheBytesHoweverTheyArePushed) {
       {"a run of 259 after four", Bytes(263, 0)},
       {"random bytes, all values", RandomBytes(70000, 1, 256)},
       {"random bytes of two values", RandomBytes(70000, 2, 2)},
+      {"more tokens than a block holds", RandomBytes(300000, 6, 256)},
+      {"runs of every value",
+       [] {
+         Bytes runs;
+         for (int v = 0; v < 256; ++v)
+           runs.insert(runs.end(), 300 + v, static_cast<std::uint8_t>(v));
+         return runs;
+       }()},
       {"a frame of noise", NoiseFrame(320, 200, 3)},
   };
   for (const auto& c : cases) {
@@ -78,9 +87,14 @@ TEST(Deflate, InflatesToTheBytesHoweverTheyArePushed) {
   }
 }
 
-TEST(Deflate, AWhiteFrameTakesThirteenBitsPer258Bytes) {
+// Long runs cost a few bits each (a white 4K frame: 8.3 MB in 128 KB runs),
+// and a block's codes follow what it holds: a frame of noise, whose bytes are
+// nearly all runs and two values, ends far below what fixed codes would take.
+TEST(Deflate, CodesFitTheFrame) {
   const Bytes white(3840 * 2160 * 4, 0xFF);
-  EXPECT_LT(Deflated(white, 1 << 20).size(), white.size() / 258 * 13 / 8 + 64);
+  EXPECT_LT(Deflated(white, 1 << 20).size(), white.size() / 258 * 3 / 8 + 1024);
+  const Bytes noise = NoiseFrame(640, 480, 5);
+  EXPECT_LT(Deflated(noise, 1 << 20).size(), noise.size() / 40);
 }
 
 TEST(Deflate, Crc32IsZipsOwnInPiecesOfAnySize) {
