@@ -4,11 +4,13 @@
 // Inhibit with the idle flag (ended by closing the request it gives). Every
 // call is asynchronous, so that a slow or missing service never holds the
 // program; a reply that comes once the hold has ended is let go at once.
+#include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QVariantMap>
 #include <memory>
 #include <optional>
@@ -25,6 +27,14 @@ constexpr auto kPortalService = "org.freedesktop.portal.Desktop";
 constexpr auto kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr unsigned kPortalIdle = 8;
 const char* const kReason = "Eine Animation läuft";
+
+// Where no session bus is known (no address given, none in the runtime
+// folder) there is no one to ask, and Qt's bus thread is not started.
+bool SessionBusKnown() {
+  if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  return !runtime.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(runtime) + "/bus");
+}
 
 class ScreenSaverHold {
  public:
@@ -52,7 +62,7 @@ class ScreenSaverHold {
   }
 
   void AskScreenSaver() {
-    if (!Bus().isConnected()) return;
+    if (!SessionBusKnown() || !Bus().isConnected()) return;
     QDBusMessage inhibit = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService,
                                                           QStringLiteral("Inhibit"));
     inhibit << QStringLiteral("Ondrava") << QString::fromUtf8(kReason);

@@ -14,9 +14,9 @@ namespace {
 constexpr auto kBoxAfter = std::chrono::milliseconds(500);
 constexpr auto kShownEvery = std::chrono::milliseconds(40);
 
-ProgressObserver& Observer() {
-  static ProgressObserver observer;
-  return observer;
+ProgressPresenter& Presenter() {
+  static ProgressPresenter presenter;
+  return presenter;
 }
 
 }  // namespace
@@ -26,24 +26,24 @@ std::string ProgressText(int done, int parts) {
   return "Bild " + IntToStr(in_hand) + " von " + IntToStr(parts);
 }
 
-void SetProgressObserver(ProgressObserver observer) { Observer() = std::move(observer); }
+void SetProgressPresenter(ProgressPresenter presenter) { Presenter() = std::move(presenter); }
 
 LongWorkProgress::LongWorkProgress(std::string name, int parts)
     : name_(std::move(name)), parts_(parts) {}
 
 bool LongWorkProgress::Update(int done) {
   const Clock::time_point now = Clock::now();
-  if (!box_ && (Observer() || now - begun_ >= kBoxAfter)) {
+  if (!open_ && (Presenter() || now - begun_ >= kBoxAfter)) {
     busy_.reset();
-    box_ = OpenProgressBox(name_, parts_);
+    if (!Presenter()) box_ = OpenProgressBox(name_, parts_);
+    open_ = true;
   }
-  if (!box_ || (done == shown_done_ && now - shown_ < kShownEvery)) return cancel_;
+  if (!open_ || (done == shown_done_ && now - shown_ < kShownEvery)) return cancel_;
   shown_ = now;
   shown_done_ = done;
   const std::string text = ProgressText(done, parts_);
-  const bool asked = box_->Show(done, text);
-  const bool observer_asked = Observer() && Observer()(done, text);
-  cancel_ = cancel_ || asked || observer_asked;
+  const bool asked = box_ ? box_->Show(done, text) : Presenter() && Presenter()(done, text);
+  cancel_ = cancel_ || asked;
   return cancel_;
 }
 

@@ -39,11 +39,11 @@ void DoLongWork(std::unique_ptr<TLongWork> work, const std::string& name,
 // The box's line: the part in hand, "Bild 3 von 40".
 std::string ProgressText(int done, int parts);
 
-// For tests: called whenever the box shows how far the work is, with the
-// parts complete and the box's line, from the first piece on (the box then
-// opens at once); true asks to cancel, as Abbrechen does. An empty function
-// restores the box as the user sees it.
-using ProgressObserver = std::function<bool(int done, const std::string& text)>;
-void SetProgressObserver(ProgressObserver observer);
+// For tests: shows the progress in place of the box, from the first piece
+// on, with the parts complete and the box's line, whenever the box would
+// show it; true asks to cancel, as Abbrechen does. An empty function
+// restores the box.
+using ProgressPresenter = std::function<bool(int done, const std::string& text)>;
+void SetProgressPresenter(ProgressPresenter presenter);
 
 }  // namespace platform

@@ -24,4 +24,7 @@ inline void RecordMessageBox(TMessageKind kind, const std::string& caption,
   MessageLog().push_back({kind, caption, text});
 }
 
+// Long work's progress, in place of the box: it cancels nothing.
+inline bool QuietProgress(int, const std::string&) { return false; }
+
 }  // namespace testing_support

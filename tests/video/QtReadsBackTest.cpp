@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/window/LongWork.h"
+#include "platform/window/Backend.h"
 
 #include "platform/window/SaveDialog.h"
 #include "tests/support/Files.h"
@@ -37,35 +37,22 @@ TEST_F(QtReadsBack, EveryFrameUnchanged) {
   }
 }
 
-// The box is Qt's, modal over the whole program, and its own Abbrechen button
-// ends the saving once the file in hand is written.
-TEST_F(QtReadsBack, TheProgressBoxIsModalAndItsAbbrechenButtonStopsAfterTheFile) {
-  const testing_support::TempFolder folder;
-  Form2->Bildanzahl = 5;
-  Form2->Sequenz = TBildSequenz::Create<TFlussspirale>();
-  platform::SetSaveDialogAnswer(
-      [&](const platform::SaveDialogRequest&) { return std::string(folder / "f"); });
-  std::vector<std::string> labels;
-  platform::SetProgressObserver([&labels](int done, const std::string&) {
-    auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-    EXPECT_NE(box, nullptr) << "a modal progress box at " << done;
-    if (!box) return true;
-    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(box->value(), done);
-    EXPECT_EQ(box->maximum(), 5);
-    labels.push_back(box->labelText().toStdString());
-    if (done == 1) {
-      QPushButton* abbrechen = box->findChild<QPushButton*>();
-      EXPECT_EQ(abbrechen ? abbrechen->text().toStdString() : "", "Abbrechen");
-      if (abbrechen) QTest::mouseClick(abbrechen, Qt::LeftButton);
-    }
-    return false;
-  });
-  Form2->Sequenz->Speichern([] {});
-  platform::SetProgressObserver(nullptr);
-  platform::SetSaveDialogAnswer(nullptr);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"f01.bmp", "f02.bmp"}));
-  EXPECT_EQ(labels, (std::vector<std::string>{"f.bmp\nBild 1 von 5", "f.bmp\nBild 2 von 5",
-                                              "f.bmp\nBild 3 von 5"}));
+// The box is Qt's, modal over the whole program, and its own Abbrechen
+// button, clicked as a user clicks it, asks to cancel.
+TEST_F(QtReadsBack, TheProgressBoxIsAModalQProgressDialogWhoseAbbrechenCancels) {
+  auto box = platform::OpenProgressBox("f.bmp", 5);
+  auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+  ASSERT_NE(dialog, nullptr) << "a modal progress box";
+  EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+  EXPECT_EQ(dialog->maximum(), 5);
+  EXPECT_FALSE(box->Show(1, "Bild 2 von 5"));
+  EXPECT_EQ(dialog->labelText().toStdString(), "f.bmp\nBild 2 von 5");
+  EXPECT_EQ(dialog->value(), 1);
+  QPushButton* abbrechen = dialog->findChild<QPushButton*>();
+  ASSERT_NE(abbrechen, nullptr);
+  EXPECT_EQ(abbrechen->text().toStdString(), "Abbrechen");
+  QTest::mouseClick(abbrechen, Qt::LeftButton);
+  EXPECT_TRUE(box->Show(2, "Bild 3 von 5"));
+  box.reset();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is closed";
 }

@@ -31,7 +31,7 @@ class Speichern : public testing_support::VideoFixture {
  protected:
   void TearDown() override {
     platform::SetSaveDialogAnswer(nullptr);
-    platform::SetProgressObserver(nullptr);
+    platform::SetProgressPresenter(testing_support::QuietProgress);
     VideoFixture::TearDown();
   }
   // The user confirms `name` in the dialog, of the type `type` (0: the one
@@ -223,7 +223,7 @@ TEST_F(Speichern, TheProgressCountsFileByFileAndAbbrechenKeepsTheFilesBefore) {
     Build(6);
     UserChooses(folder / "x", c.type);
     std::vector<std::pair<int, std::string>> shown;
-    platform::SetProgressObserver([&](int done, const std::string& text) {
+    platform::SetProgressPresenter([&](int done, const std::string& text) {
       if (shown.empty() || shown.back().first != done) shown.emplace_back(done, text);
       return done == c.cancel_at;
     });

@@ -27,6 +27,7 @@ class LongWorkProgress {
   Clock::time_point shown_{};
   int shown_done_ = -1;
   bool cancel_ = false;
+  bool open_ = false;
   std::optional<TBusyCursor> busy_{std::in_place};
   std::unique_ptr<ProgressBox> box_;
 };

@@ -1,13 +1,14 @@
 // Runs GUI tests on Qt's offscreen platform with one application object, or
 // on the platform ONDRAVA_TEST_PLATFORM names (wayland, under a compositor
-// the test runner started). Message boxes are recorded instead of shown, so
-// no test can block on one.
+// the test runner started). Message boxes are recorded and progress boxes
+// stood in for instead of shown, so no test can block on one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/window/Application.h"
 #include "platform/window/Dialogs.h"
+#include "platform/window/LongWork.h"
 #include "tests/support/MessageLog.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
   TApplication application(argc, argv);
   Application->Initialize();
   platform::SetMessageBoxPresenter(testing_support::RecordMessageBox);
+  platform::SetProgressPresenter(testing_support::QuietProgress);
   return RUN_ALL_TESTS();
 }
