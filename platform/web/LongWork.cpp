@@ -1,8 +1,7 @@
 // Long work in the page: the pieces run in tasks of about kTaskBudgetMs
 // (page_progress.js), so that the page paints and the box's Abbrechen is
-// heard between them. A cancel ends the work at
-// once: in the page nothing of it has been delivered yet. One work at a time:
-// the box is modal.
+// heard between them. A cancel ends the work at once: in the page nothing of
+// it has been delivered yet. One work at a time: the box is modal.
 #include <emscripten/emscripten.h>
 
 #include <utility>
@@ -25,7 +24,7 @@ struct Running {
 
 std::unique_ptr<Running> running;
 
-// One task's pieces; false when the work has ended.
+// One task's pieces; false when the work has ended, and `then` has run.
 bool Pieces() {
   const double begun = emscripten_get_now();
   const int parts = running->work->Parts();
@@ -61,9 +60,13 @@ extern "C" {
 // 1 while the work goes on. An error ends it without `then`, in the error report.
 EMSCRIPTEN_KEEPALIVE int ondrava_web_long_work_task() {
   if (!platform::running) return 0;
-  bool again = false;
-  platform::Dispatch([&again] { again = platform::Pieces(); });
-  if (!again) platform::running.reset();
+  bool again = false, ended = false;
+  platform::Dispatch([&again, &ended] {
+    again = platform::Pieces();
+    ended = true;
+  });
+  // An error left Pieces: the work ends there, without `then`.
+  if (!ended) platform::running.reset();
   return again ? 1 : 0;
 }
 

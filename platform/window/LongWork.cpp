@@ -19,12 +19,13 @@ ProgressPresenter& Presenter() {
   return presenter;
 }
 
-}  // namespace
-
+// The box's line: the part in hand, "Bild 3 von 40".
 std::string ProgressText(int done, int parts) {
   const int in_hand = done < parts ? done + 1 : parts;
   return "Bild " + IntToStr(in_hand) + " von " + IntToStr(parts);
 }
+
+}  // namespace
 
 void SetProgressPresenter(ProgressPresenter presenter) { Presenter() = std::move(presenter); }
 

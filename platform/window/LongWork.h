@@ -36,9 +36,6 @@ namespace platform {
 void DoLongWork(std::unique_ptr<TLongWork> work, const std::string& name,
                 std::function<void(bool complete)> then);
 
-// The box's line: the part in hand, "Bild 3 von 40".
-std::string ProgressText(int done, int parts);
-
 // For tests: shows the progress in place of the box, from the first piece
 // on, with the parts complete and the box's line, whenever the box would
 // show it; true asks to cancel, as Abbrechen does. An empty function
