@@ -54,7 +54,8 @@ class Win32ProgressBox : public ProgressBox {
  public:
   Win32ProgressBox(const std::string& name, int parts) : name_(name) {
     RegisterProgressClass();
-    const HWND owner = DialogOwner();
+    owner_ = DialogOwner();
+    const HWND owner = owner_;
     EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabled_));
     RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (owner) GetWindowRect(owner, &over);
@@ -75,11 +76,14 @@ class Win32ProgressBox : public ProgressBox {
   Win32ProgressBox(const Win32ProgressBox&) = delete;
   Win32ProgressBox& operator=(const Win32ProgressBox&) = delete;
 
-  // The windows take input again before the box goes, so that the window
-  // under it becomes the active one.
+  // The windows take input again before the box goes, and the window it was
+  // opened over gets the keyboard back, as after a modal dialog; without a
+  // window manager that hands it on, it would go nowhere.
   ~Win32ProgressBox() override {
     for (const HWND hwnd : disabled_) EnableWindow(hwnd, TRUE);
+    const bool had_focus = GetActiveWindow() == box_;
     DestroyWindow(box_);
+    if (had_focus && owner_ && IsWindow(owner_)) SetActiveWindow(owner_);
   }
 
   bool Show(int done, const std::string& text) override {
@@ -112,6 +116,7 @@ class Win32ProgressBox : public ProgressBox {
 
   const std::string name_;
   std::vector<HWND> disabled_;
+  HWND owner_ = nullptr;
   HWND box_ = nullptr;
   HWND label_ = nullptr;
   HWND bar_ = nullptr;
