@@ -3,6 +3,9 @@
 
 #include "panel/Start.h"
 #include "platform/window/Application.h"
+#ifdef __EMSCRIPTEN__
+#include "panel/web/HoersaalSeite.h"
+#endif
 
 int main(int argc, char* argv[]) {
 #ifdef __EMSCRIPTEN__
@@ -16,6 +19,9 @@ int main(int argc, char* argv[]) {
   try {
     Application->Initialize();
     ProgrammStarten();
+#ifdef __EMSCRIPTEN__
+    HoersaalAnbieten();
+#endif
     Application->Run();
   } catch (const Exception& error) {
     // No display, or windows that cannot be made: there is no window to say it in.

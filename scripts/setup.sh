@@ -34,7 +34,8 @@ ONDRAVA_WINDOWS_PACKAGES=(
 # puppeteer-core and selenium-webdriver (package-lock.json). The page's
 # frames are compared with the native build's, so that is built too.
 ONDRAVA_WEB_PACKAGES=(
-  cmake ninja-build emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth googletest
+  cmake ninja-build emscripten esbuild mosquitto chromium firefox-esr webkit2gtk-driver xvfb xauth
+  googletest
   "${ONDRAVA_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libgif-dev
 )
 

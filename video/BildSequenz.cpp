@@ -1,5 +1,7 @@
 #include "video/Videofenster.h"
 
+#include "platform/pure/Random.h"
+
 void TBildSequenz::Berechnen() {
   // In front, but the keyboard stays with the panel the user works from.
   Form2->ShowWithoutFocus();
@@ -31,5 +33,7 @@ void TBildSequenz::SetBildanzahl(int n) {
 
 void TBildSequenz::Baue(TBildSequenz& Sequenz) {
   TForm2::TBau bau(*Form2);
+  if (Form2->Zufallsstart) RandSeed = *Form2->Zufallsstart;
+  Sequenz.Zufallsbeginn = RandSeed;
   Sequenz.Berechnen();
 }

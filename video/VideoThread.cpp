@@ -33,6 +33,7 @@ TNextStep TVideoThread::Step() {
     if (TBitmap* bild = Form2->Sequenz->GetBild(static_cast<int>(index))) {
       TCanvasLock lock(*Form2->Canvas);
       Form2->Canvas->Draw(0, 0, bild);
+      Form2->GezeigtesBild = index;
     }
   }
   letztes_ = index;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/pure/Bitmap.h"
@@ -44,6 +45,9 @@ class TBildSequenz : public TObject {
   std::int32_t Breite = 0;
   std::int32_t MitteX = 0;
   std::int32_t MitteY = 0;
+  // The random generator's state when the build began: the same state gives
+  // the same noise at any size.
+  std::uint32_t Zufallsbeginn = 0;
 
   // Builds every frame at the window's client size and frame count.
   virtual void Berechnen();
@@ -141,7 +145,12 @@ class TForm2 : public TForm {
   std::unique_ptr<TVideoThread> VideoThread;
   std::int32_t Bildanzahl = 0;
   TVerzoegerung Verzoegerung{*this};
+  // The index of the frame the playback thread drew last, -1 before any.
+  std::atomic<std::int64_t> GezeigtesBild{-1};
   std::unique_ptr<TBildSequenz> Sequenz;
+  // When set, every build begins the random stream here instead of where the
+  // generator stands: a page that follows another builds that page's noise.
+  std::optional<std::uint32_t> Zufallsstart;
   const std::unique_ptr<TSaveDialog> SaveDialog1 = std::make_unique<TSaveDialog>();
 
   void FormCreate(TObject* Sender);
@@ -158,6 +167,9 @@ class TForm2 : public TForm {
   void StartVideo();
   // Stops playback and waits for the thread to end; the screen may sleep again.
   void StopVideo();
+  // Draws the current sequence's frame `index` as playback draws it; nothing
+  // for an index without a frame.
+  void ZeigeBild(int index);
 
   // Holds playback stopped for a scope: stops it on entry, and StartVideo
   // starts nothing until the last hold ends. Saving holds playback so that a

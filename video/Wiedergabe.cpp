@@ -29,6 +29,14 @@ void TForm2::StopVideo() {
   VideoThread.reset();
 }
 
+void TForm2::ZeigeBild(int index) {
+  TBitmap* bild = Sequenz ? Sequenz->GetBild(index) : nullptr;
+  if (!bild) return;
+  TCanvasLock lock(*Canvas);
+  Canvas->Draw(0, 0, bild);
+  GezeigtesBild = index;
+}
+
 TForm2::TWiedergabepause::TWiedergabepause(TForm2& Fenster) : fenster_(Fenster) {
   fenster_.StopVideo();
   ++fenster_.pausen_;

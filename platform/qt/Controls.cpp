@@ -99,6 +99,11 @@ TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
 
 TControl::~TControl() { platform::FormAccess::Window(parent_).RemoveControl(*this); }
 
+void TControl::SetEnabled(bool value) {
+  enabled_ = value;
+  parts_->widget->setEnabled(value);
+}
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   parts_->widget->setGeometry(ALeft, ATop, AWidth, AHeight);
   parts_->bounds_width = AWidth;

@@ -69,6 +69,11 @@ TControl::~TControl() {
   controls.erase(std::remove(controls.begin(), controls.end(), this), controls.end());
 }
 
+void TControl::SetEnabled(bool value) {
+  enabled_ = value;
+  ondrava_control_set_enabled(parts_->id, value ? 1 : 0);
+}
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   parts_->left = ALeft;
   parts_->top = ATop;

@@ -112,6 +112,14 @@ mergeInto(LibraryManager.library, {
       .forEach(function (e) { client.appendChild(e); });
   },
 
+  ondrava_control_set_enabled__deps: ['$OndravaControls'],
+  ondrava_control_set_enabled: function (id, enabled) {
+    const element = OndravaPage.controls.get(id).element;
+    // A label is a text: only buttons and sliders take the attribute.
+    if ('disabled' in element) element.disabled = !enabled;
+    element.classList.toggle('ondrava-disabled', !enabled);
+  },
+
   ondrava_slider_set__deps: ['$OndravaControls'],
   ondrava_slider_set: function (id, min, max, position, frequency) {
     const element = OndravaPage.controls.get(id).element;

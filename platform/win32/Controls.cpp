@@ -136,6 +136,11 @@ TControl::~TControl() {
   DestroyWindow(parts_->hwnd);
 }
 
+void TControl::SetEnabled(bool value) {
+  enabled_ = value;
+  EnableWindow(parts_->hwnd, value ? TRUE : FALSE);
+}
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   parts_->left = ALeft;
   parts_->top = ATop;

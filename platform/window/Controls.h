@@ -33,6 +33,8 @@ class TControl : public TObject {
   int GetHeight() const;
   int GetTabOrder() const { return tab_order_; }
   void SetTabOrder(int value);
+  bool GetEnabled() const { return enabled_; }
+  void SetEnabled(bool value);
 
  public:
   TReadOnlyProperty<int, TControl, &TControl::GetLeft> Left{this};
@@ -40,6 +42,8 @@ class TControl : public TObject {
   TReadOnlyProperty<int, TControl, &TControl::GetWidth> Width{this};
   TReadOnlyProperty<int, TControl, &TControl::GetHeight> Height{this};
   TProperty<int, TControl, &TControl::GetTabOrder, &TControl::SetTabOrder> TabOrder{this};
+  // A control not enabled is shown greyed, takes no input and no focus.
+  TProperty<bool, TControl, &TControl::GetEnabled, &TControl::SetEnabled> Enabled{this};
 
  protected:
   TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts);
@@ -56,6 +60,7 @@ class TControl : public TObject {
 
   std::unique_ptr<platform::ControlParts> parts_;
   int tab_order_ = -1;
+  bool enabled_ = true;
 };
 
 class TLabel : public TControl {

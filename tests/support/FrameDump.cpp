@@ -1,4 +1,4 @@
-// Builds one animation as the first build of a fresh program, at the client
+// Builds one animation as the first build of a fresh program (or from the random state given),
 // size and frame count given, and saves its frames as the program saves
 // them: FOLDER/NAME01.bmp, FOLDER/NAME02.bmp, …, and the loop as
 // FOLDER/NAME.gif at 40 ms a frame. Built for every system, so that their
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/pure/GifFile.h"
+#include "platform/pure/Random.h"
 #include "platform/window/Application.h"
 #include "video/Videofenster.h"
 
@@ -31,10 +32,10 @@ std::unique_ptr<TBildSequenz> BuildNamed(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(
-        stderr,
-        "usage: frame_dump FOLDER spirale|flicker|spirnoise|starnoise WIDTH HEIGHT COUNT\n");
+  if (argc != 6 && argc != 7) {
+    std::fprintf(stderr,
+                 "usage: frame_dump FOLDER spirale|flicker|spirnoise|starnoise WIDTH HEIGHT COUNT "
+                 "[RANDOM_STATE]\n");
     return 2;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
   Form2->ClientWidth = std::atoi(argv[3]);
   Form2->ClientHeight = std::atoi(argv[4]);
   Form2->Bildanzahl = std::atoi(argv[5]);
+  // The random generator's state at the build, as another page's build began it.
+  if (argc == 7) RandSeed = static_cast<std::uint32_t>(std::strtoul(argv[6], nullptr, 10));
   const std::unique_ptr<TBildSequenz> sequenz = BuildNamed(name);
   if (!sequenz) {
     std::fprintf(stderr, "frame_dump: no animation %s\n", name.c_str());

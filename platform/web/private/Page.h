@@ -46,6 +46,7 @@ void ondrava_control_destroy(int control);
 void ondrava_control_set_bounds(int control, int left, int top, int width, int height);
 void ondrava_control_set_text(int control, const char* text);
 void ondrava_control_set_tab_position(int control, int position);
+void ondrava_control_set_enabled(int control, int enabled);
 // The label `label` names the control `control`.
 void ondrava_control_set_label_for(int label, int control);
 // The slider's minimum, maximum, position and tick spacing.

@@ -47,6 +47,7 @@ mergeInto(LibraryManager.library, {
   ondrava_control_set_bounds: function () {},
   ondrava_control_set_text: function () {},
   ondrava_control_set_tab_position: function () {},
+  ondrava_control_set_enabled: function () {},
   ondrava_control_set_label_for: function () {},
   ondrava_slider_set: function () {},
   ondrava_text_width: function (form, text) { return 6 * UTF8ToString(text).length; },

@@ -1,0 +1,134 @@
+#include "panel/Hoersaal.h"
+
+#include <memory>
+
+#include "panel/OndravaNpas.h"
+#include "platform/pure/Clock.h"
+#include "video/Videofenster.h"
+
+namespace {
+
+int AnimationVon(const TBildSequenz* sequenz) {
+  if (!sequenz) return 0;
+  if (dynamic_cast<const TFlussspirale*>(sequenz)) return 1;
+  if (dynamic_cast<const TFlussflicker*>(sequenz)) return 2;
+  if (dynamic_cast<const TFlussspirnoise*>(sequenz)) return 3;
+  if (dynamic_cast<const TFlussstarnoise*>(sequenz)) return 4;
+  return 0;
+}
+
+void WaehleAnimation(int animation) {
+  switch (animation) {
+    case 1:
+      return Form1->FlussspiraleClick(nullptr);
+    case 2:
+      return Form1->FlussflickerClick(nullptr);
+    case 3:
+      return Form1->FlussspirnoiseClick(nullptr);
+    case 4:
+      return Form1->FlussstarnoiseClick(nullptr);
+    default:
+      return;
+  }
+}
+
+bool InBereich(const TTrackBar& bar, int wert) { return wert >= bar.Min && wert <= bar.Max; }
+
+bool BrauchtNeueBilder(const THoersaalZustand& zustand) {
+  const TBildSequenz* sequenz = Form2->Sequenz.get();
+  return AnimationVon(sequenz) != zustand.Animation || sequenz->Zufallsbeginn != zustand.Zufall ||
+         Form2->Bildanzahl != zustand.Bildanzahl;
+}
+
+// The system's local time moved by a fixed amount, within the day.
+class TVersetzteUhr : public platform::TimeSource {
+ public:
+  explicit TVersetzteUhr(std::int64_t versatz_us) : versatz_us_(versatz_us) {}
+  std::int64_t MicrosecondsSinceMidnight() const override {
+    constexpr std::int64_t tag_us = platform::kMillisecondsPerDay * 1000;
+    const std::int64_t t = system_.MicrosecondsSinceMidnight() + versatz_us_ % tag_us;
+    return ((t % tag_us) + tag_us) % tag_us;
+  }
+  void SleepFor(std::chrono::microseconds dauer, const platform::WakeSignal& wake,
+                std::uint64_t seen) const override {
+    system_.SleepFor(dauer, wake, seen);
+  }
+
+ private:
+  platform::SystemTimeSource system_;
+  std::int64_t versatz_us_;
+};
+
+}  // namespace
+
+THoersaalZustand HoersaalZustand() {
+  THoersaalZustand zustand;
+  const TBildSequenz* sequenz = Form2->Sequenz.get();
+  zustand.Animation = AnimationVon(sequenz);
+  zustand.Bildanzahl = Form2->Bildanzahl;
+  zustand.Verzoegerung = Form2->Verzoegerung;
+  if (!sequenz || !Form2->Visible) return zustand;
+  zustand.Zufall = sequenz->Zufallsbeginn;
+  if (Form2->VideoThread) {
+    zustand.Wiedergabe = THoersaalWiedergabe::Spielt;
+  } else {
+    zustand.Wiedergabe = THoersaalWiedergabe::Pausiert;
+    zustand.Bild = static_cast<int>(Form2->GezeigtesBild.load());
+  }
+  return zustand;
+}
+
+bool HoersaalGueltig(const THoersaalZustand& zustand) {
+  return zustand.Animation >= 0 && zustand.Animation <= kHoersaalAnimationen &&
+         InBereich(*Form1->TrackBar1, zustand.Verzoegerung) &&
+         InBereich(*Form1->TrackBar2, zustand.Bildanzahl) && zustand.Bild >= -1 &&
+         zustand.Bild < zustand.Bildanzahl && static_cast<int>(zustand.Wiedergabe) >= 0 &&
+         static_cast<int>(zustand.Wiedergabe) <= 2;
+}
+
+void HoersaalFolgen(const THoersaalZustand& zustand) {
+  if (!HoersaalGueltig(zustand)) return;
+  Form2->Zufallsstart = zustand.Zufall;
+  Form1->TrackBar1->Position = zustand.Verzoegerung;
+  if (zustand.Animation == 0 || zustand.Wiedergabe == THoersaalWiedergabe::Gestoppt) {
+    if (Form2->Sequenz || Form2->Visible) Form1->Button1Click(nullptr);
+    Form1->TrackBar2->Position = zustand.Bildanzahl;
+    return;
+  }
+  if (!Form2->Sequenz || BrauchtNeueBilder(zustand)) {
+    // Without a sequence the new frame count builds nothing: the animation's
+    // own button then builds once, with the leading page's random numbers.
+    Form2->StopVideo();
+    Form2->Sequenz.reset();
+    Form1->TrackBar2->Position = zustand.Bildanzahl;
+    WaehleAnimation(zustand.Animation);
+  }
+  if (zustand.Wiedergabe == THoersaalWiedergabe::Pausiert) {
+    Form2->StopVideo();
+    Form2->ZeigeBild(zustand.Bild);
+  } else if (!Form2->VideoThread) {
+    Form1->start();
+  }
+}
+
+void HoersaalBedienbar(bool bedienbar) {
+  for (TControl* control : std::initializer_list<TControl*>{
+           Form1->Flussspirale.get(), Form1->Flussflicker.get(), Form1->Flussspirnoise.get(),
+           Form1->Flussstarnoise.get(), Form1->ButtonSpeichern.get(), Form1->ButtonEnde.get(),
+           Form1->ButtonStop.get(), Form1->Button1.get(), Form1->TrackBar1.get(),
+           Form1->TrackBar2.get()}) {
+    control->Enabled = bedienbar;
+  }
+}
+
+void HoersaalUhr(std::optional<std::int64_t> versatz_us) {
+  // No thread may read the time while its source changes.
+  const bool spielte = Form2->VideoThread != nullptr;
+  Form2->StopVideo();
+  if (versatz_us) {
+    platform::SetTimeSource(std::make_shared<TVersetzteUhr>(*versatz_us));
+  } else {
+    platform::SetTimeSource(nullptr);
+  }
+  if (spielte) Form2->StartVideo();
+}

@@ -1,0 +1,42 @@
+// The panel's state as a lecture hall shares it, and a panel that follows
+// another's: the same animation, frame count, delay and random numbers, and
+// playback paused and stopped with it, its frames chosen from the leading
+// page's clock. The frames are built at this window's own size.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+enum class THoersaalWiedergabe { Gestoppt = 0, Pausiert = 1, Spielt = 2 };
+
+struct THoersaalZustand {
+  // 0 for none, else the animation's button in the panel's order, from 1.
+  int Animation = 0;
+  int Bildanzahl = 0;
+  int Verzoegerung = 0;
+  THoersaalWiedergabe Wiedergabe = THoersaalWiedergabe::Gestoppt;
+  // The random generator's state when the frames on show began to be built.
+  std::uint32_t Zufall = 0;
+  // The frame on show while paused, -1 for none.
+  int Bild = -1;
+
+  bool operator==(const THoersaalZustand&) const = default;
+};
+
+inline constexpr int kHoersaalAnimationen = 4;
+
+THoersaalZustand HoersaalZustand();
+
+// Whether `zustand` is one the panel's controls can give.
+bool HoersaalGueltig(const THoersaalZustand& zustand);
+
+// Brings the panel and the video window to `zustand`, as clicks in the panel
+// would; a state that is not valid changes nothing.
+void HoersaalFolgen(const THoersaalZustand& zustand);
+
+// Whether the panel's controls take input: not while the page follows.
+void HoersaalBedienbar(bool bedienbar);
+
+// The clock that chooses the frames: the local time moved by `versatz_us`
+// (the leading page's time of day less this one's), or this page's own again.
+void HoersaalUhr(std::optional<std::int64_t> versatz_us);
