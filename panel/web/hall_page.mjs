@@ -117,7 +117,7 @@ async function firstAnswering(urls) {
 }
 
 const bar = element('div', { id: 'ondrava-hall' });
-const status = { role: null, room: null, offset: null, rtt: null, seq: 0, ended: false, applied: 0 };
+const status = { role: null, room: null, offset: null, rtt: null, seq: 0, ended: false, applied: 0, syncs: 0, sent: null };
 // What the tests and a curious lecturer may read: nothing secret.
 window.OndravaHall = { status: () => ({ ...status }) };
 
@@ -152,6 +152,7 @@ class Leading {
     const now = Date.now();
     if (!always && !ended && text === this.last && now - this.sentAt < hall.kHeartbeatMs) return;
     this.last = text;
+    status.sent = text;
     this.sentAt = now;
     this.seq += 1;
     status.seq = this.seq;
@@ -333,6 +334,7 @@ class Following {
     if (!best || this.left) return;
     status.offset = best.offset;
     status.rtt = best.rtt;
+    status.syncs += 1;
     if (!this.ended) window.OndravaProgram.clock(best.offset);
   }
 

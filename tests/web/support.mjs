@@ -105,12 +105,14 @@ export function bmpPixels(bytes) {
 }
 
 // The native build's files of one animation built as a fresh program's
-// first build: name → bytes.
-export function nativeFiles(animation, width, height, count) {
+// first build (or from the random state given): name → bytes.
+export function nativeFiles(animation, width, height, count, randomState) {
   if (!nativeDump) throw new Error('ONDRAVA_NATIVE_FRAME_DUMP is not set');
   const folder = mkdtempSync(join(tmpdir(), 'ondrava-native-'));
   try {
-    const run = spawnSync(nativeDump, [folder, animation, String(width), String(height), String(count)]);
+    const args = [folder, animation, String(width), String(height), String(count)];
+    if (randomState !== undefined) args.push(String(randomState));
+    const run = spawnSync(nativeDump, args);
     if (run.status !== 0) throw new Error('frame_dump failed: ' + run.stderr);
     const files = new Map();
     for (const name of readdirSync(folder)) files.set(name, readFileSync(join(folder, name)));

@@ -1,0 +1,270 @@
+// The lecture hall: a leading page and following pages in Debian's Chromium,
+// through Mosquitto on loopback started as ./scripts/hoersaal starts it.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import mqtt from 'mqtt';
+
+import * as hall from '../../panel/web/hall_protocol.mjs';
+import { button, launch, pageFile, windows } from './support.mjs';
+import { eventually, fingerprint, frameOnShow, freePort, nativeFingerprints, openHallPage,
+         startBroker } from './hall_support.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser.close(); });
+
+const kPhone = { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2, isMobile: true };
+const kLaptop = { viewport: { width: 1280, height: 800 } };
+const kSmallPhone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true };
+const kOldLaptop = { viewport: { width: 1024, height: 768 } };
+
+// Follower k: four screens in turn, some clocks moved by seconds and one by
+// minutes, some without crypto.subtle.
+function followerOptions(k) {
+  const shifts = [0, 7000, 0, -4200, 0];
+  return {
+    ...[kPhone, kLaptop, kSmallPhone, kOldLaptop][k % 4],
+    shiftMs: k === 7 ? 3 * 60000 + 1234 : shifts[k % 5],
+    noSubtle: k % 3 === 2,
+  };
+}
+
+async function startLeading(page) {
+  await button(page, 'Hörsaal leiten').click();
+  const link = page.locator('#ondrava-hall-link');
+  await link.waitFor();
+  return link.getAttribute('href');
+}
+
+function sameState(a, b) {
+  return a.animation === b.animation && a.frames === b.frames && a.delay === b.delay &&
+         a.mode === b.mode && (a.mode === hall.Mode.stopped || a.seed === b.seed) &&
+         (a.mode !== hall.Mode.paused || a.frame === b.frame);
+}
+
+// Every follower shows the leader's state; where it plays or holds a frame,
+// the native frame of that state at the follower's size, and at the leader's
+// moment (±1 frame while it plays).
+async function assertInStep(leader, followers, what) {
+  const wanted = await eventually(what + ': the leader has said its state', () => leader.evaluate(() => {
+    const state = JSON.stringify(OndravaProgram.state());
+    return OndravaHall.status().sent === state ? JSON.parse(state) : null;
+  }));
+  await eventually(what + ': every follower has the leader\'s state and clock', async () => {
+    for (const { page } of followers) {
+      const [state, status] = await page.evaluate(() => [OndravaProgram.state(), OndravaHall.status()]);
+      if (!sameState(state, wanted) || status.offset === null) return false;
+    }
+    return true;
+  });
+  for (const [k, { page }] of followers.entries()) {
+    const video = windows(page).nth(1);
+    if (wanted.mode === hall.Mode.stopped) {
+      assert.equal(await video.isVisible(), false, what + ', follower ' + k + ': no video window');
+      continue;
+    }
+    const shown = await frameOnShow(page);
+    const index = nativeFingerprints(wanted, shown.width, shown.height).get(fingerprint(shown.bits));
+    assert.notEqual(index, undefined, what + ', follower ' + k + ': a native frame at ' +
+                    shown.width + ' × ' + shown.height);
+    if (wanted.mode === hall.Mode.paused) {
+      assert.equal(index, wanted.frame, what + ', follower ' + k + ': the leader\'s held frame');
+    } else {
+      const expected = Math.floor(shown.msOfDay / wanted.delay) % wanted.frames;
+      const apart = Math.min((index - expected + wanted.frames) % wanted.frames,
+                             (expected - index + wanted.frames) % wanted.frames);
+      assert.ok(apart <= 1, what + ', follower ' + k + ': frame ' + index + ', the leader\'s ' + expected +
+                ' (offset ' + shown.hall.offset + ', round trip ' + shown.hall.rtt + ' ms)');
+    }
+  }
+}
+
+async function stepSlider(leader, index, key, times) {
+  const slider = windows(leader).nth(0).locator('input[type=range]').nth(index);
+  await slider.focus();
+  for (let k = 0; k < times; k++) await leader.keyboard.press(key);
+}
+
+describe('lecture', () => {
+  test('twenty phones and laptops follow every action of the leader, frame for frame', async () => {
+    const port = await freePort();
+    const broker = await startBroker(port);
+    const pages = [];
+    try {
+      const leading = await openHallPage(browser, 'http://127.0.0.1:' + port + '/');
+      pages.push(leading);
+      const leader = leading.page;
+      const link = await startLeading(leader);
+      const room = await leader.locator('#ondrava-hall-room').textContent();
+      assert.match(room, /^[a-z2-7]{12}$/);
+      assert.equal(link, 'http://127.0.0.1:' + port + '/#folgen=' + room + '&broker=' +
+                         encodeURIComponent('ws://127.0.0.1:' + port + '/'));
+      assert.ok((await leader.locator('.ondrava-hall-qr svg path').getAttribute('d')).length > 1000,
+                'the QR code of the link');
+
+      const followers = await Promise.all(Array.from({ length: 20 }, (_, k) =>
+        openHallPage(browser, link, followerOptions(k))));
+      pages.push(...followers);
+      for (const { page } of followers) {
+        await page.getByText('Folgt Hörsaal ' + room, { exact: true }).waitFor({ timeout: 60000 });
+        assert.ok(await button(page, 'Flicker + Stern').isDisabled(), 'the panel is disabled');
+        assert.ok(await windows(page).nth(0).locator('input[type=range]').first().isDisabled());
+      }
+
+      const actions = [
+        ['Variabler Wahrnehmungsraum', () => button(leader, 'Variabler Wahrnehmungsraum').click()],
+        ['Flicker Phantome', () => button(leader, 'Flicker Phantome (nur Rauschen)').click()],
+        ['Flicker + Spirale', () => button(leader, 'Flicker + Spirale').click()],
+        ['Flicker + Stern', () => button(leader, 'Flicker + Stern').click()],
+        ['a delay of 50 ms', () => stepSlider(leader, 0, 'PageUp', 5)],
+        ['20 frames', () => stepSlider(leader, 1, 'PageUp', 2)],
+        ['Pause', () => button(leader, 'Pause').click()],
+        ['Flicker + Stern again', () => button(leader, 'Flicker + Stern').click()],
+        ['Stop', () => button(leader, 'Stop').click()],
+      ];
+      for (const [what, act] of actions) {
+        await act();
+        await assertInStep(leader, followers, what);
+      }
+      for (const opened of pages) assert.deepEqual(opened.errors, [], 'no error in a page');
+    } finally {
+      await Promise.all(pages.map((opened) => opened.context.close()));
+      await broker.stop();
+    }
+  });
+});
+
+// A client of the test's own on the broker, as anyone on the hall's network may be.
+async function intruder(port) {
+  const client = mqtt.connect('ws://127.0.0.1:' + port + '/', { reconnectPeriod: 0 });
+  await new Promise((resolve, reject) => { client.once('connect', resolve); client.once('error', reject); });
+  return client;
+}
+
+function received(client, topic) {
+  const messages = [];
+  const prefix = topic.replace(/\+$/, '');
+  client.on('message', (t, payload) => {
+    if (t === topic || (topic.endsWith('+') && t.startsWith(prefix))) messages.push({ t, payload });
+  });
+  return new Promise((resolve) => client.subscribe(topic, () => resolve(messages)));
+}
+
+describe('hallfaults', () => {
+  test('forged, replayed, garbage and oversized messages change nothing; the broker restarts; the leader goes', async () => {
+    const port = await freePort();
+    let broker = await startBroker(port);
+    const pages = [];
+    const clients = [];
+    try {
+      // From disk, with no broker named: the page asks for one.
+      const fromDisk = await openHallPage(browser, pathToFileURL(pageFile).href);
+      pages.push(fromDisk);
+      await button(fromDisk.page, 'Hörsaal leiten').click();
+      await fromDisk.page.getByLabel('Adresse des Brokers (ws:// oder wss://)').fill('http://127.0.0.1/');
+      await button(fromDisk.page, 'Verbinden').click();
+      await fromDisk.page.getByText('Bitte eine Adresse mit ws:// oder wss:// angeben.').waitFor();
+      await fromDisk.page.getByLabel('Adresse des Brokers (ws:// oder wss://)').fill('ws://127.0.0.1:' + port + '/');
+      await button(fromDisk.page, 'Verbinden').click();
+      const diskLink = await fromDisk.page.locator('#ondrava-hall-link').getAttribute('href');
+      assert.ok(diskLink.startsWith('http://127.0.0.1:' + port + '/#folgen='), diskLink);
+      await button(fromDisk.page, 'Leitung beenden').click();
+      await button(fromDisk.page, 'Hörsaal leiten').waitFor();
+
+      const leading = await openHallPage(browser, 'http://127.0.0.1:' + port + '/');
+      pages.push(leading);
+      const leader = leading.page;
+      const link = await startLeading(leader);
+      const room = new URLSearchParams(new URL(link).hash.slice(1)).get('folgen');
+      await button(leader, 'Flicker + Stern').click();
+      const followers = await Promise.all([kPhone, kLaptop, kSmallPhone].map((options, k) =>
+        openHallPage(browser, link, { ...options, shiftMs: k * 2500 })));
+      pages.push(...followers);
+      await assertInStep(leader, followers, 'at the start');
+
+      const spy = await intruder(port);
+      clients.push(spy);
+      const states = await received(spy, hall.topics.state(room));
+      const pings = await received(spy, hall.topics.pings(room));
+      await eventually('the spy has the retained state', () => states.length > 0);
+      const old = states[0].payload;
+      await button(leader, 'Variabler Wahrnehmungsraum').click();
+      await assertInStep(leader, followers, 'the spiral');
+      await eventually('the spy has seen a ping', () => pings.length > 0);
+
+      // Forgeries on the room's own topics.
+      const other = hall.makeLeaderKey();
+      const outer = JSON.parse(old.toString());
+      const body = JSON.parse(outer.b);
+      const forged = [
+        Buffer.from('garbage'),
+        Buffer.from([0xff, 0xfe, 0x00, 0x81]),
+        Buffer.from(JSON.stringify({ b: 'x'.repeat(1500), s: '0'.repeat(128), k: outer.k })),
+        Buffer.from(hall.sealed(other, { ...body, seq: body.seq + 1000, animation: 2 })),
+        Buffer.from(JSON.stringify({ ...outer, b: JSON.stringify({ ...body, seq: body.seq + 1000, animation: 2 }) })),
+        Buffer.from(JSON.stringify({ ...outer, k: other.publicKeyHex })),
+        old,
+      ];
+      for (const payload of forged) {
+        await new Promise((resolve) => spy.publish(hall.topics.state(room), payload, { retain: true }, resolve));
+      }
+      const followerId = pings[0].t.split('/').pop();
+      const nonce = JSON.parse(pings[0].payload.toString()).nonce;
+      const pongTopic = hall.topics.pong(room, followerId);
+      for (const payload of [hall.sealed(other, { nonce, t: Date.now() + 3600000 }), 'garbage', '{"nonce":1}']) {
+        await new Promise((resolve) => spy.publish(pongTopic, payload, {}, resolve));
+      }
+      await assertInStep(leader, followers, 'after the forgeries');
+
+      // A flood of pings from one id gets no more answers than the leader's budget.
+      const floodId = hall.randomFollowerId();
+      const answers = await received(spy, hall.topics.pong(room, floodId));
+      const floodStart = Date.now();
+      for (let k = 0; k < 200; k++) {
+        spy.publish(hall.topics.ping(room, floodId), JSON.stringify({ nonce: hall.randomNonce() }));
+      }
+      // The leader answers in order: once a later ping's answer is here, so are the flood's.
+      const markerId = hall.randomFollowerId();
+      const marker = await received(spy, hall.topics.pong(room, markerId));
+      spy.publish(hall.topics.ping(room, markerId), JSON.stringify({ nonce: hall.randomNonce() }));
+      await eventually('the leader has answered a ping after the flood', () => marker.length > 0);
+      const allowed = hall.kPingBucket + Math.ceil(((Date.now() - floodStart) / 1000) * hall.kPingsPerSecond);
+      assert.ok(answers.length <= allowed, answers.length + ' answers, at most ' + allowed);
+      spy.end(true);
+
+      // The broker restarted: both sides reconnect, measure again and follow again.
+      const syncs = await Promise.all(followers.map(({ page }) => page.evaluate(() => OndravaHall.status().syncs)));
+      await broker.stop();
+      broker = await startBroker(port);
+      await eventually('every follower has measured again after the restart', async () => {
+        for (const [k, { page }] of followers.entries()) {
+          if ((await page.evaluate(() => OndravaHall.status().syncs)) <= syncs[k]) return false;
+        }
+        return true;
+      });
+      await button(leader, 'Flicker Phantome (nur Rauschen)').click();
+      await assertInStep(leader, followers, 'after the broker restarted');
+
+      // Verlassen gives the follower its own panel back.
+      const leaving = followers.pop();
+      await button(leaving.page, 'Verlassen').click();
+      assert.equal(await button(leaving.page, 'Flicker + Stern').isDisabled(), false);
+      assert.equal(await leaving.page.evaluate(() => OndravaHall.status().role), null);
+
+      // The leader's page closed: the followers say so and play on.
+      await leading.context.close();
+      for (const { page } of followers) {
+        await page.getByText('Hörsaal beendet', { exact: true }).waitFor({ timeout: 60000 });
+        const first = (await frameOnShow(page)).bits;
+        await eventually('the animation plays on', async () => (await frameOnShow(page)).bits !== first);
+      }
+      for (const opened of pages) assert.deepEqual(opened.errors, [], 'no error in a page');
+    } finally {
+      for (const client of clients) client.end(true);
+      await Promise.all(pages.map((opened) => opened.context.close().catch(() => {})));
+      await broker.stop();
+    }
+  });
+});

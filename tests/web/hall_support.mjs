@@ -1,0 +1,134 @@
+// What the lecture hall's tests share: the broker (./scripts/hoersaal on
+// loopback, serving the page under test), pages at phone and laptop sizes,
+// and a fingerprint of the frame on show to find among the native frames.
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { bmpPixels, kZone, nativeFiles, pageFile } from './support.mjs';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+
+export async function freePort() {
+  const server = createServer();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+// Waits, with a deadline, until `condition` (async) holds.
+export async function eventually(what, condition, seconds = 60) {
+  const deadline = Date.now() + seconds * 1000;
+  let last;
+  for (;;) {
+    try {
+      last = await condition();
+      if (last) return last;
+    } catch (error) {
+      last = error;
+    }
+    if (Date.now() > deadline) throw new Error('never came true: ' + what + ' (' + last + ')');
+    await new Promise((resolve) => setImmediate(resolve));
+  }
+}
+
+// The broker of ./scripts/hoersaal on 127.0.0.1:port, until stop().
+export async function startBroker(port) {
+  const child = spawn(join(root, 'scripts', 'hoersaal'), ['--port', String(port), '--bind', '127.0.0.1',
+                                                          '--page', pageFile],
+                      { detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (data) => { output += data; });
+  child.stderr.on('data', (data) => { output += data; });
+  const exited = new Promise((resolve) => child.on('exit', resolve));
+  await eventually('the broker serves the page on port ' + port, async () => {
+    if (child.exitCode !== null) throw new Error('hoersaal ended: ' + output);
+    const answer = await fetch('http://127.0.0.1:' + port + '/').catch(() => null);
+    return answer && answer.ok && (await answer.text()).includes('ondrava-notice');
+  });
+  return {
+    output: () => output,
+    async stop() {
+      if (child.exitCode === null) process.kill(-child.pid, 'SIGTERM');
+      await exited;
+    },
+  };
+}
+
+// A page in a context of its own: `shiftMs` moves its Date, `noSubtle` takes
+// crypto.subtle away as a page served over plain http lacks it.
+export async function openHallPage(browser, url, options = {}) {
+  const context = await browser.newContext({
+    viewport: options.viewport || { width: 1000, height: 700 },
+    deviceScaleFactor: options.deviceScaleFactor || 1,
+    isMobile: !!options.isMobile,
+    hasTouch: !!options.isMobile,
+    timezoneId: kZone,
+  });
+  await context.addInitScript(({ shiftMs, noSubtle }) => {
+    if (shiftMs) {
+      const realNow = Date.now.bind(Date);
+      Date.now = () => realNow() + shiftMs;
+    }
+    if (noSubtle) Object.defineProperty(Crypto.prototype, 'subtle', { get: () => undefined });
+  }, { shiftMs: options.shiftMs || 0, noSubtle: !!options.noSubtle });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(url);
+  await page.locator('.ondrava-window:not([hidden])').first().waitFor();
+  return { context, page, errors, options };
+}
+
+// FNV-1a over the pixels as canvasPixels gives them: '1' black, '0' white.
+export function fingerprint(bits) {
+  let hash = 0x811c9dc5;
+  for (let i = 0; i < bits.length; i++) {
+    hash ^= bits.charCodeAt(i);
+    hash = Math.imul(hash, 0x01000193) >>> 0;
+  }
+  return hash;
+}
+
+// The frame on show, its size, the true time of that moment in the zone's
+// local ms of the day (not the page's Date, which a test may move), and what
+// the program and the hall say.
+export async function frameOnShow(page) {
+  return page.evaluate(async () => {
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    const now = performance.timeOrigin + performance.now();
+    const canvas = document.querySelector('.ondrava-window:not([hidden]) canvas');
+    let bits = null;
+    if (canvas && canvas.width) {
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const chars = new Array(canvas.width * canvas.height);
+      for (let i = 0; i < chars.length; i++) chars[i] = data[i * 4] < 128 ? '1' : '0';
+      bits = chars.join('');
+    }
+    const local = now - new Date(now).getTimezoneOffset() * 60000;
+    return { width: canvas ? canvas.width : 0, height: canvas ? canvas.height : 0, bits,
+             msOfDay: ((local % 86400000) + 86400000) % 86400000,
+             state: window.OndravaProgram.state(), hall: window.OndravaHall.status() };
+  });
+}
+
+const kAnimationNames = ['', 'spirale', 'flicker', 'spirnoise', 'starnoise'];
+const nativeCache = new Map();
+
+// The native frames' fingerprints of a state at a size: fingerprint → index.
+export function nativeFingerprints(state, width, height) {
+  const key = [state.animation, state.frames, state.seed, width, height].join(' ');
+  if (!nativeCache.has(key)) {
+    const name = kAnimationNames[state.animation];
+    const files = nativeFiles(name, width, height, state.frames, state.seed);
+    const prints = new Map();
+    for (let k = 0; k < state.frames; k++) {
+      const bytes = files.get(name + String(k + 1).padStart(2, '0') + '.bmp');
+      prints.set(fingerprint(bmpPixels(bytes).bits), k);
+    }
+    nativeCache.set(key, prints);
+  }
+  return nativeCache.get(key);
+}
