@@ -268,6 +268,7 @@ class Following {
     this.trusted = {};
     this.pending = new Map();
     this.samples = [];
+    this.retries = 0;
     this.lastSeq = 0;
     this.heardAt = Date.now();
     this.ended = false;
@@ -320,7 +321,6 @@ class Following {
   async synchronise() {
     if (this.synchronising) return;
     this.synchronising = true;
-    this.samples = [];
     this.pending.clear();
     for (let k = 0; k < hall.kPingsPerBurst && !this.left; k++) {
       const nonce = hall.randomNonce();
@@ -330,8 +330,18 @@ class Following {
     }
     await new Promise((resolve) => setTimeout(resolve, 4 * hall.kPingSpacingMs));
     this.synchronising = false;
+    // The least round trip of the last minute's pings: an answer held up by
+    // a build, or by a busy network, does not set the clock.
+    const now = hall.localClock();
+    this.samples = this.samples.filter((s) => now - s.at < hall.kSampleAgeMs);
     const best = hall.bestOffset(this.samples);
     if (!best || this.left) return;
+    if (best.rtt > hall.kGoodRoundTripMs && this.retries < hall.kQuickRetries) {
+      this.retries += 1;
+      setTimeout(() => this.synchronise(), hall.kRetryMs);
+    } else {
+      this.retries = 0;
+    }
     status.offset = best.offset;
     status.rtt = best.rtt;
     status.syncs += 1;
@@ -375,7 +385,8 @@ class Following {
 const leadButton = button('Hörsaal leiten', lead);
 leadButton.id = 'ondrava-hall-lead';
 bar.append(leadButton);
-document.getElementById('ondrava-notice').after(bar);
+// Below the windows' screen, so that nothing above them moves.
+document.getElementById('ondrava-screen').after(bar);
 
 const asked = fragment();
 if (asked.has('folgen')) {

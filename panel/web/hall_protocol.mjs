@@ -12,8 +12,14 @@ export const kMaxMessageBytes = 1024;
 // Pings a follower sends to measure the offset, and how far apart.
 export const kPingsPerBurst = 8;
 export const kPingSpacingMs = 125;
-// A fresh estimate this often, and after every reconnect.
+// A fresh estimate this often, and after every reconnect; from the pings of
+// the last minute. While the best round trip is longer than kGoodRoundTripMs
+// another burst follows after kRetryMs, a few times.
 export const kResyncMs = 30000;
+export const kSampleAgeMs = 60000;
+export const kGoodRoundTripMs = 20;
+export const kRetryMs = 1000;
+export const kQuickRetries = 5;
 // The leader says its state again this often; followers that hear nothing
 // signed for kLeaderGoneMs say the hall has ended.
 export const kHeartbeatMs = 3000;
@@ -152,7 +158,7 @@ export function bestOffset(samples) {
 // One round trip: sent at t0 and answered at t3 (this clock), the leader's
 // clock `t` at its answer.
 export function sample(t0, t, t3) {
-  return { rtt: t3 - t0, offset: t - (t0 + t3) / 2 };
+  return { rtt: t3 - t0, offset: t - (t0 + t3) / 2, at: t3 };
 }
 
 // The leader's limit of pings per follower.

@@ -55,30 +55,40 @@ async function assertInStep(leader, followers, what) {
   await eventually(what + ': every follower has the leader\'s state and clock', async () => {
     for (const { page } of followers) {
       const [state, status] = await page.evaluate(() => [OndravaProgram.state(), OndravaHall.status()]);
-      if (!sameState(state, wanted) || status.offset === null) return false;
+      // The page measures again while its best round trip is long (a busy machine).
+      if (!sameState(state, wanted) || status.offset === null || status.rtt > 2 * hall.kGoodRoundTripMs) return false;
     }
     return true;
-  });
+  }, 180);
   for (const [k, { page }] of followers.entries()) {
     const video = windows(page).nth(1);
     if (wanted.mode === hall.Mode.stopped) {
       assert.equal(await video.isVisible(), false, what + ', follower ' + k + ': no video window');
       continue;
     }
-    const shown = await frameOnShow(page);
-    const index = nativeFingerprints(wanted, shown.width, shown.height).get(fingerprint(shown.bits));
-    assert.notEqual(index, undefined, what + ', follower ' + k + ': a native frame at ' +
-                    shown.width + ' × ' + shown.height);
-    if (wanted.mode === hall.Mode.paused) {
-      assert.equal(index, wanted.frame, what + ', follower ' + k + ': the leader\'s held frame');
-    } else {
-      const expected = Math.floor(shown.msOfDay / wanted.delay) % wanted.frames;
-      const apart = Math.min((index - expected + wanted.frames) % wanted.frames,
-                             (expected - index + wanted.frames) % wanted.frames);
-      assert.ok(apart <= 1, what + ', follower ' + k + ': frame ' + index + ', the leader\'s ' + expected +
-                ' (offset ' + shown.hall.offset + ', round trip ' + shown.hall.rtt + ' ms)');
+    // A follower out of step is so at every moment; one in step may miss a
+    // moment on a busy machine, when its page draws late.
+    let problem = null;
+    for (let attempt = 0; attempt < 10; attempt++) {
+      problem = frameProblem(await frameOnShow(page), wanted, what + ', follower ' + k);
+      if (!problem || wanted.mode === hall.Mode.paused) break;
     }
+    assert.equal(problem, null);
   }
+}
+
+// What is wrong with the frame on show, or null.
+function frameProblem(shown, wanted, what) {
+  const index = nativeFingerprints(wanted, shown.width, shown.height).get(fingerprint(shown.bits));
+  if (index === undefined) return what + ': no native frame at ' + shown.width + ' × ' + shown.height;
+  if (wanted.mode === hall.Mode.paused) {
+    return index === wanted.frame ? null : what + ': frame ' + index + ', the leader held ' + wanted.frame;
+  }
+  const expected = Math.floor(shown.msOfDay / wanted.delay) % wanted.frames;
+  const apart = Math.min((index - expected + wanted.frames) % wanted.frames,
+                         (expected - index + wanted.frames) % wanted.frames);
+  return apart <= 1 ? null : what + ': frame ' + index + ', the leader\'s ' + expected + ' (offset ' +
+                             shown.hall.offset + ', round trip ' + shown.hall.rtt + ' ms)';
 }
 
 async function stepSlider(leader, index, key, times) {

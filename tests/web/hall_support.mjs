@@ -10,12 +10,21 @@ import { bmpPixels, kZone, nativeFiles, pageFile } from './support.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 
+// A free port below the system's range for outgoing connections, so that no
+// client's connection takes it before the broker listens on it.
 export async function freePort() {
-  const server = createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
-  await new Promise((resolve) => server.close(resolve));
-  return port;
+  for (;;) {
+    const port = 20000 + Math.floor(Math.random() * 12000);
+    const server = createServer();
+    const free = await new Promise((resolve) => {
+      server.once('error', () => resolve(false));
+      server.listen(port, '127.0.0.1', () => resolve(true));
+    });
+    if (free) {
+      await new Promise((resolve) => server.close(resolve));
+      return port;
+    }
+  }
 }
 
 // Waits, with a deadline, until `condition` (async) holds.
@@ -36,7 +45,7 @@ export async function eventually(what, condition, seconds = 60) {
 
 // The broker of ./scripts/hoersaal on 127.0.0.1:port, until stop().
 export async function startBroker(port) {
-  const child = spawn(join(root, 'scripts', 'hoersaal'), ['--port', String(port), '--bind', '127.0.0.1',
+  const child = spawn(join(root, 'scripts', 'hoersaal'), ['--port', String(port), '--host', '127.0.0.1',
                                                           '--page', pageFile],
                       { detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
