@@ -36,10 +36,8 @@ function runLeader(url) {
   client.on('connect', publish);
   client.subscribe(hall.topics.pings(key.room));
   client.on('message', (topic, payload) => {
-    const id = topic.slice(hall.topics.ping(key.room, '').length);
-    const nonce = hall.pingNonce(payload);
-    if (!hall.isFollowerId(id) || !nonce || !budget.take(id)) return;
-    client.publish(hall.topics.pong(key.room, id), hall.sealed(key, { nonce, t: clock() }));
+    const answer = hall.answerToPing(key, budget, topic, payload, clock);
+    if (answer) client.publish(answer[0], answer[1]);
   });
   setInterval(publish, hall.kHeartbeatMs);
   process.on('message', (message) => {
@@ -53,11 +51,12 @@ function runFollowers(url, room, count) {
   const followers = [];
   let messages = 0;
   for (let k = 0; k < count; k++) {
-    const f = { id: hall.randomFollowerId(), trusted: {}, pending: new Map(), samples: [], syncs: 0, offset: null,
-                animation: 0, lastSeq: 0 };
+    const f = { id: hall.randomFollowerId(), trusted: {}, estimate: new hall.ClockEstimate(), syncs: 0,
+                offset: null, animation: 0, lastSeq: 0 };
     f.client = connect(url);
     f.client.subscribe([hall.topics.state(room), hall.topics.pong(room, f.id)]);
     f.client.on('message', (topic, payload) => {
+      const at = hall.localClock();
       messages += 1;
       if (topic === hall.topics.state(room)) {
         const state = hall.opened(payload, room, 'state', f.trusted);
@@ -65,24 +64,16 @@ function runFollowers(url, room, count) {
         return;
       }
       const pong = hall.opened(payload, room, 'pong', f.trusted);
-      const t0 = pong && f.pending.get(pong.nonce);
-      if (t0 === undefined || !pong) return;
-      f.pending.delete(pong.nonce);
-      f.samples.push(hall.sample(t0, pong.t, hall.localClock()));
+      if (pong) f.estimate.answered(pong, at);
     });
-    f.client.on('connect', async () => {
-      f.samples = [];
-      for (let p = 0; p < hall.kPingsPerBurst; p++) {
-        const nonce = hall.randomNonce();
-        f.pending.set(nonce, hall.localClock());
-        f.client.publish(hall.topics.ping(room, f.id), JSON.stringify({ nonce }));
-        messages += 1;
-        await new Promise((resolve) => setTimeout(resolve, hall.kPingSpacingMs));
-      }
-      await new Promise((resolve) => setTimeout(resolve, 4 * hall.kPingSpacingMs));
-      const best = hall.bestOffset(f.samples);
+    // As the page does: a burst on every connect, again soon while the round trip is long.
+    const measure = async () => {
+      const topic = hall.topics.ping(room, f.id);
+      const { best, again } = await f.estimate.measure((payload) => { messages += 1; f.client.publish(topic, payload); });
+      if (again) setTimeout(measure, hall.kRetryMs);
       if (best) { f.offset = best.offset; f.syncs += 1; }
-    });
+    };
+    f.client.on('connect', measure);
     followers.push(f);
   }
   process.on('message', () => {
@@ -145,6 +136,7 @@ async function main() {
   const steadyStart = Date.now();
   await new Promise((resolve) => setTimeout(resolve, 10000));
   const steady = await report();
+  const settled = steady.followers.map((f) => Math.abs(f.offset - kLeaderAheadMs));
   const cpuEnd = (await ask(leader, { cpu: true })).cpu;
   const cpuSeconds = (cpuEnd.user + cpuEnd.system - cpuStart.user - cpuStart.system) / 1e6;
   const wallSeconds = (Date.now() - started) / 1000;
@@ -153,16 +145,20 @@ async function main() {
   await broker.stop();
   const down = Date.now();
   broker = await startBroker(port);
+  const up = Date.now();
   leader.send({ change: 3 });
   await until('every follower has measured again and has the new state', async () => {
     const now = await report();
     return now.followers.every((f, k) => f.syncs > syncs[k] && f.animation === 3);
   });
   const restartSeconds = (Date.now() - down) / 1000;
+  const sinceUpSeconds = (Date.now() - up) / 1000;
 
   console.log(`followers: ${synced.followers.length}`);
   console.log(`first estimate of all: ${syncSeconds.toFixed(1)} s`);
-  console.log(`offset error: median ${percentile(errors, 50).toFixed(2)} ms, 95th percentile ` +
+  console.log(`offset error 10 s later: median ${percentile(settled, 50).toFixed(2)} ms, 95th percentile ` +
+              `${percentile(settled, 95).toFixed(2)} ms, largest ${Math.max(...settled).toFixed(2)} ms`);
+  console.log(`offset error of the first estimates: median ${percentile(errors, 50).toFixed(2)} ms, 95th percentile ` +
               `${percentile(errors, 95).toFixed(2)} ms, largest ${Math.max(...errors).toFixed(2)} ms`);
   console.log(`messages through the broker, as the clients count them: while measuring ` +
               `${(synced.messages / syncSeconds).toFixed(0)}/s, steady ` +
@@ -170,8 +166,8 @@ async function main() {
               `followers and from them; the leader's own not counted)`);
   console.log(`leader's CPU: ${cpuSeconds.toFixed(2)} s in ${wallSeconds.toFixed(1)} s ` +
               `(${((100 * cpuSeconds) / wallSeconds).toFixed(1)} % of a core)`);
-  console.log(`after the broker was stopped: all in step again ${restartSeconds.toFixed(1)} s later ` +
-              `(the broker's own start included)`);
+  console.log(`after the broker was stopped: every follower measured again and has the leader's new ` +
+              `state ${restartSeconds.toFixed(1)} s later, ${sinceUpSeconds.toFixed(1)} s after the broker served again`);
   for (const child of [leader, ...workers]) child.kill();
   await broker.stop();
   process.exit(0);

@@ -11,6 +11,7 @@ import * as hall from './hall_protocol.mjs';
 const kConnectTimeoutMs = 4000;
 const kReconnectMs = 1000;
 const kPollMs = 50;
+const kReassertMs = 250;
 
 function element(tag, attributes = {}, ...children) {
   const node = document.createElement(tag);
@@ -129,15 +130,16 @@ class Leading {
     this.url = url;
     this.key = hall.makeLeaderKey();
     this.seq = 0;
-    this.last = null;
     this.sentAt = 0;
     this.budget = new hall.PingBudget();
     status.role = 'leader';
     status.room = this.key.room;
-    client.on('connect', () => this.publish(true));
+    client.on('connect', () => {
+      this.say('Verbunden mit ' + url);
+      this.publish(true);
+    });
     client.on('message', (topic, payload) => this.received(topic, payload));
     client.on('offline', () => this.say('Keine Verbindung zum Broker ' + url + ' – neuer Versuch …'));
-    client.on('connect', () => this.say('Verbunden mit ' + url));
     client.subscribe([hall.topics.pings(this.key.room), hall.topics.state(this.key.room)]);
     this.timer = setInterval(() => this.publish(false), kPollMs);
     this.showBox();
@@ -150,8 +152,7 @@ class Leading {
     const state = window.OndravaProgram.state();
     const text = JSON.stringify(state);
     const now = Date.now();
-    if (!always && !ended && text === this.last && now - this.sentAt < hall.kHeartbeatMs) return;
-    this.last = text;
+    if (!always && !ended && text === status.sent && now - this.sentAt < hall.kHeartbeatMs) return;
     status.sent = text;
     this.sentAt = now;
     this.seq += 1;
@@ -163,17 +164,20 @@ class Leading {
   received(topic, payload) {
     const room = this.key.room;
     if (topic === hall.topics.state(room)) {
-      // Another's message took the retained place: the room's state is said again.
-      const own = hall.opened(payload, room, 'state', { key: this.key.publicKeyHex });
-      if (!own || own.seq !== this.seq) this.publish(true);
+      // Another's message took the retained place: the room's state is said
+      // again soon, once for a flood of them. One of this page's own, an echo
+      // or a replay, is left to the next heartbeat: answering an echo of an
+      // earlier state would send states round for ever.
+      if (!this.reassert && !hall.opened(payload, room, 'state', { key: this.key.publicKeyHex })) {
+        this.reassert = setTimeout(() => {
+          this.reassert = null;
+          if (leading === this) this.publish(true);
+        }, kReassertMs);
+      }
       return;
     }
-    const id = topic.slice(hall.topics.ping(room, '').length);
-    if (!hall.isFollowerId(id)) return;
-    const nonce = hall.pingNonce(payload);
-    if (!nonce || !this.budget.take(id)) return;
-    const pong = hall.sealed(this.key, { nonce, t: hall.localClock() });
-    this.client.publish(hall.topics.pong(room, id), pong, { qos: 0 });
+    const answer = hall.answerToPing(this.key, this.budget, topic, payload);
+    if (answer) this.client.publish(answer[0], answer[1], { qos: 0 });
   }
 
   say(text) { if (this.line) this.line.textContent = text; }
@@ -266,9 +270,7 @@ class Following {
     this.room = room;
     this.id = hall.randomFollowerId();
     this.trusted = {};
-    this.pending = new Map();
-    this.samples = [];
-    this.retries = 0;
+    this.estimate = new hall.ClockEstimate();
     this.lastSeq = 0;
     this.heardAt = Date.now();
     this.ended = false;
@@ -291,13 +293,10 @@ class Following {
   }
 
   received(topic, payload) {
+    const at = hall.localClock();
     if (topic === hall.topics.state(this.room)) return this.stateArrived(payload);
     const pong = hall.opened(payload, this.room, 'pong', this.trusted);
-    const t0 = pong && this.pending.get(pong.nonce);
-    if (t0 === undefined || !pong) return;
-    this.pending.delete(pong.nonce);
-    this.samples.push(hall.sample(t0, pong.t, hall.localClock()));
-    this.heardAt = Date.now();
+    if (pong && this.estimate.answered(pong, at)) this.heardAt = Date.now();
   }
 
   stateArrived(payload) {
@@ -321,27 +320,12 @@ class Following {
   async synchronise() {
     if (this.synchronising) return;
     this.synchronising = true;
-    this.pending.clear();
-    for (let k = 0; k < hall.kPingsPerBurst && !this.left; k++) {
-      const nonce = hall.randomNonce();
-      this.pending.set(nonce, hall.localClock());
-      this.client.publish(hall.topics.ping(this.room, this.id), JSON.stringify({ nonce }), { qos: 0 });
-      await new Promise((resolve) => setTimeout(resolve, hall.kPingSpacingMs));
-    }
-    await new Promise((resolve) => setTimeout(resolve, 4 * hall.kPingSpacingMs));
+    const topic = hall.topics.ping(this.room, this.id);
+    const { best, again } = await this.estimate.measure(
+      (payload) => this.client.publish(topic, payload, { qos: 0 }), () => this.left);
     this.synchronising = false;
-    // The least round trip of the last minute's pings: an answer held up by
-    // a build, or by a busy network, does not set the clock.
-    const now = hall.localClock();
-    this.samples = this.samples.filter((s) => now - s.at < hall.kSampleAgeMs);
-    const best = hall.bestOffset(this.samples);
     if (!best || this.left) return;
-    if (best.rtt > hall.kGoodRoundTripMs && this.retries < hall.kQuickRetries) {
-      this.retries += 1;
-      setTimeout(() => this.synchronise(), hall.kRetryMs);
-    } else {
-      this.retries = 0;
-    }
+    if (again) setTimeout(() => this.synchronise(), hall.kRetryMs);
     status.offset = best.offset;
     status.rtt = best.rtt;
     status.syncs += 1;

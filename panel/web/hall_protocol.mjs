@@ -19,6 +19,10 @@ export const kResyncMs = 30000;
 export const kSampleAgeMs = 60000;
 export const kGoodRoundTripMs = 20;
 export const kRetryMs = 1000;
+// A burst begins at a random moment within this, so that a hall of phones
+// that (re)connect together do not queue their pings at the leader at once:
+// a ping that waits there makes its round trip look one-sided.
+export const kBurstSpreadMs = 2000;
 export const kQuickRetries = 5;
 // The leader says its state again this often; followers that hear nothing
 // signed for kLeaderGoneMs say the hall has ended.
@@ -148,17 +152,66 @@ export function localClock(now = Date.now()) {
   return now - new Date(now).getTimezoneOffset() * 60000;
 }
 
-// The estimate of one burst: the offset of the sample with the least round trip.
-export function bestOffset(samples) {
-  let best = null;
-  for (const sample of samples) if (!best || sample.rtt < best.rtt) best = sample;
-  return best;
-}
-
 // One round trip: sent at t0 and answered at t3 (this clock), the leader's
 // clock `t` at its answer.
-export function sample(t0, t, t3) {
+function sample(t0, t, t3) {
   return { rtt: t3 - t0, offset: t - (t0 + t3) / 2, at: t3 };
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A follower's estimate of the leader's clock: the offset of the ping with
+// the least round trip among the last minute's. An answer held up by a
+// build or a busy network does not set the clock; while the best is longer
+// than kGoodRoundTripMs, `measure` says to measure again soon, a few times.
+export class ClockEstimate {
+  constructor() {
+    this.pending = new Map();
+    this.samples = [];
+    this.retries = 0;
+  }
+
+  // A burst of pings given to `send`, each a payload; `stopped` ends it early.
+  // Returns the best sample (null for none) and whether to measure again after kRetryMs.
+  async measure(send, stopped = () => false) {
+    this.pending.clear();
+    await pause(Math.random() * kBurstSpreadMs);
+    for (let k = 0; k < kPingsPerBurst && !stopped(); k++) {
+      const nonce = randomNonce();
+      this.pending.set(nonce, localClock());
+      send(JSON.stringify({ nonce }));
+      await pause(kPingSpacingMs * (0.5 + Math.random()));
+    }
+    await pause(4 * kPingSpacingMs);
+    const now = localClock();
+    this.samples = this.samples.filter((s) => now - s.at < kSampleAgeMs);
+    let best = null;
+    for (const s of this.samples) if (!best || s.rtt < best.rtt) best = s;
+    const again = !!best && best.rtt > kGoodRoundTripMs && this.retries < kQuickRetries;
+    this.retries = again ? this.retries + 1 : 0;
+    return { best, again };
+  }
+
+  // A verified answer that arrived at `at` (taken before verifying it, which
+  // takes a while): whether it answered a ping of this burst.
+  answered(pong, at) {
+    const t0 = this.pending.get(pong.nonce);
+    if (t0 === undefined) return false;
+    this.pending.delete(pong.nonce);
+    this.samples.push(sample(t0, pong.t, at));
+    return true;
+  }
+}
+
+// The leader's signed answer to a ping on `topic`, within the follower's
+// budget: [topic, message], or null for none.
+export function answerToPing(key, budget, topic, payload, clock = localClock) {
+  const id = topic.slice(topics.ping(key.room, '').length);
+  if (!isFollowerId(id)) return null;
+  const nonce = pingNonce(payload);
+  if (!nonce || !budget.take(id)) return null;
+  const t = clock();
+  return [topics.pong(key.room, id), sealed(key, { nonce, t })];
 }
 
 // The leader's limit of pings per follower.
