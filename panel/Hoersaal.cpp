@@ -1,5 +1,6 @@
 #include "panel/Hoersaal.h"
 
+#include <atomic>
 #include <memory>
 
 #include "panel/OndravaNpas.h"
@@ -7,6 +8,8 @@
 #include "video/Videofenster.h"
 
 namespace {
+
+constexpr int kAnimationen = 4;
 
 int AnimationVon(const TBildSequenz* sequenz) {
   if (!sequenz) return 0;
@@ -40,13 +43,15 @@ bool BrauchtNeueBilder(const THoersaalZustand& zustand) {
          Form2->Bildanzahl != zustand.Bildanzahl;
 }
 
-// The system's local time moved by a fixed amount, within the day.
+// The system's local time moved by an amount, within the day. The amount
+// is atomic: a new estimate changes it while playback reads the time.
 class TVersetzteUhr : public platform::TimeSource {
  public:
   explicit TVersetzteUhr(std::int64_t versatz_us) : versatz_us_(versatz_us) {}
+  void Versetze(std::int64_t versatz_us) { versatz_us_ = versatz_us; }
   std::int64_t MicrosecondsSinceMidnight() const override {
     constexpr std::int64_t tag_us = platform::kMillisecondsPerDay * 1000;
-    const std::int64_t t = system_.MicrosecondsSinceMidnight() + versatz_us_ % tag_us;
+    const std::int64_t t = system_.MicrosecondsSinceMidnight() + versatz_us_.load() % tag_us;
     return ((t % tag_us) + tag_us) % tag_us;
   }
   void SleepFor(std::chrono::microseconds dauer, const platform::WakeSignal& wake,
@@ -56,8 +61,19 @@ class TVersetzteUhr : public platform::TimeSource {
 
  private:
   platform::SystemTimeSource system_;
-  std::int64_t versatz_us_;
+  std::atomic<std::int64_t> versatz_us_;
 };
+
+// The moved clock while it is the program's.
+std::shared_ptr<TVersetzteUhr> versetzte_uhr;
+
+bool Gueltig(const THoersaalZustand& zustand) {
+  return zustand.Animation >= 0 && zustand.Animation <= kAnimationen &&
+         InBereich(*Form1->TrackBar1, zustand.Verzoegerung) &&
+         InBereich(*Form1->TrackBar2, zustand.Bildanzahl) && zustand.Bild >= -1 &&
+         zustand.Bild < zustand.Bildanzahl && static_cast<int>(zustand.Wiedergabe) >= 0 &&
+         static_cast<int>(zustand.Wiedergabe) <= 2;
+}
 
 }  // namespace
 
@@ -78,22 +94,14 @@ THoersaalZustand HoersaalZustand() {
   return zustand;
 }
 
-bool HoersaalGueltig(const THoersaalZustand& zustand) {
-  return zustand.Animation >= 0 && zustand.Animation <= kHoersaalAnimationen &&
-         InBereich(*Form1->TrackBar1, zustand.Verzoegerung) &&
-         InBereich(*Form1->TrackBar2, zustand.Bildanzahl) && zustand.Bild >= -1 &&
-         zustand.Bild < zustand.Bildanzahl && static_cast<int>(zustand.Wiedergabe) >= 0 &&
-         static_cast<int>(zustand.Wiedergabe) <= 2;
-}
-
-void HoersaalFolgen(const THoersaalZustand& zustand) {
-  if (!HoersaalGueltig(zustand)) return;
+bool HoersaalFolgen(const THoersaalZustand& zustand) {
+  if (!Gueltig(zustand)) return false;
   Form2->Zufallsstart = zustand.Zufall;
   Form1->TrackBar1->Position = zustand.Verzoegerung;
   if (zustand.Animation == 0 || zustand.Wiedergabe == THoersaalWiedergabe::Gestoppt) {
     if (Form2->Sequenz || Form2->Visible) Form1->Button1Click(nullptr);
     Form1->TrackBar2->Position = zustand.Bildanzahl;
-    return;
+    return true;
   }
   if (!Form2->Sequenz || BrauchtNeueBilder(zustand)) {
     // Without a sequence the new frame count builds nothing: the animation's
@@ -109,6 +117,7 @@ void HoersaalFolgen(const THoersaalZustand& zustand) {
   } else if (!Form2->VideoThread) {
     Form1->start();
   }
+  return true;
 }
 
 void HoersaalBedienbar(bool bedienbar) {
@@ -122,13 +131,12 @@ void HoersaalBedienbar(bool bedienbar) {
 }
 
 void HoersaalUhr(std::optional<std::int64_t> versatz_us) {
+  if (versatz_us && versetzte_uhr) return versetzte_uhr->Versetze(*versatz_us);
+  if (!versatz_us && !versetzte_uhr) return;
   // No thread may read the time while its source changes.
   const bool spielte = Form2->VideoThread != nullptr;
   Form2->StopVideo();
-  if (versatz_us) {
-    platform::SetTimeSource(std::make_shared<TVersetzteUhr>(*versatz_us));
-  } else {
-    platform::SetTimeSource(nullptr);
-  }
+  versetzte_uhr = versatz_us ? std::make_shared<TVersetzteUhr>(*versatz_us) : nullptr;
+  platform::SetTimeSource(versetzte_uhr);
   if (spielte) Form2->StartVideo();
 }

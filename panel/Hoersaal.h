@@ -19,24 +19,19 @@ struct THoersaalZustand {
   std::uint32_t Zufall = 0;
   // The frame on show while paused, -1 for none.
   int Bild = -1;
-
-  bool operator==(const THoersaalZustand&) const = default;
 };
-
-inline constexpr int kHoersaalAnimationen = 4;
 
 THoersaalZustand HoersaalZustand();
 
-// Whether `zustand` is one the panel's controls can give.
-bool HoersaalGueltig(const THoersaalZustand& zustand);
-
 // Brings the panel and the video window to `zustand`, as clicks in the panel
-// would; a state that is not valid changes nothing.
-void HoersaalFolgen(const THoersaalZustand& zustand);
+// would. A state that the panel's controls cannot give changes nothing:
+// false.
+bool HoersaalFolgen(const THoersaalZustand& zustand);
 
 // Whether the panel's controls take input: not while the page follows.
 void HoersaalBedienbar(bool bedienbar);
 
 // The clock that chooses the frames: the local time moved by `versatz_us`
 // (the leading page's time of day less this one's), or this page's own again.
+// A new offset for the moved clock changes it in place: playback goes on.
 void HoersaalUhr(std::optional<std::int64_t> versatz_us);

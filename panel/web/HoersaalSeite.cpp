@@ -43,9 +43,9 @@ EMSCRIPTEN_KEEPALIVE int ondrava_hall_follow(int animation, int frames, int dela
   z.Wiedergabe = static_cast<THoersaalWiedergabe>(mode);
   z.Zufall = static_cast<std::uint32_t>(seed);
   z.Bild = frame;
-  if (mode < 0 || mode > 2 || !HoersaalGueltig(z)) return 0;
-  platform::Dispatch([&] { HoersaalFolgen(z); });
-  return 1;
+  bool gefolgt = false;
+  platform::Dispatch([&] { gefolgt = HoersaalFolgen(z); });
+  return gefolgt ? 1 : 0;
 }
 
 // The leading page's time of day less this one's, in ms; not a number for
