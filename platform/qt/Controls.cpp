@@ -150,9 +150,7 @@ void TLabel::SetCaption(std::string value) {
 TButton::TButton(TForm& Parent) : TControl(Parent, Make<platform::PushButton>(Parent, 14)) {
   auto& button = As<QPushButton>(*this);
   button.setAutoDefault(false);
-  QObject::connect(&button, &QPushButton::clicked, [this] {
-    if (OnClick) platform::Dispatch([this] { OnClick(this); });
-  });
+  QObject::connect(&button, &QPushButton::clicked, [this] { Clicked(); });
 }
 
 std::string TButton::GetCaption() const { return As<QPushButton>(*this).text().toStdString(); }

@@ -169,8 +169,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void ondrava_web_button_clicked(int control) {
   platform::ControlParts* parts = platform::ControlParts::WithId(control);
   if (!parts) return;
-  auto& button = static_cast<TButton&>(parts->control);
-  if (button.OnClick) platform::Dispatch([&button] { button.OnClick(&button); });
+  platform::FormAccess::Clicked(static_cast<TButton&>(parts->control));
 }
 
 // The step a key makes on a slider, or 0 for a key that is none of its own.

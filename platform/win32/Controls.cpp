@@ -94,8 +94,7 @@ TTrackBar& AsTrackBar(TControl& control) { return static_cast<TTrackBar&>(contro
 void ControlCommand(TControl& control, WORD code) {
   ControlParts& parts = FormAccess::Parts(control);
   if (parts.kind == ControlKind::kButton && code == BN_CLICKED) {
-    auto& button = static_cast<TButton&>(control);
-    if (button.OnClick) Dispatch([&button] { button.OnClick(&button); });
+    FormAccess::Clicked(static_cast<TButton&>(control));
   } else if (parts.kind == ControlKind::kTrackBar && code == 0) {
     auto& bar = AsTrackBar(control);
     if (bar.OnChange) Dispatch([&bar] { bar.OnChange(&bar); });

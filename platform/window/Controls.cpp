@@ -31,6 +31,10 @@ void TControl::SetTabOrder(int value) {
   platform::ChainTabOrder(parent_, platform::InTabOrder(platform::FormAccess::Controls(parent_)));
 }
 
+void TButton::Clicked() {
+  if (Enabled && OnClick) platform::Dispatch([this] { OnClick(this); });
+}
+
 void TTrackBar::Report() {
   if (OnChange) platform::Dispatch([this] { OnChange(this); });
 }

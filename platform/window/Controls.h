@@ -89,8 +89,12 @@ class TButton : public TControl {
   explicit TButton(TForm& Parent);
 
  private:
+  friend struct platform::FormAccess;
   std::string GetCaption() const;
   void SetCaption(std::string value);
+  // The window system's word that the button was clicked: OnClick, unless
+  // the button is not enabled (whatever reached it, a test's click too).
+  void Clicked();
 
  public:
   TProperty<std::string, TButton, &TButton::GetCaption, &TButton::SetCaption> Caption{this};

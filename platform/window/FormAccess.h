@@ -24,6 +24,7 @@ struct FormAccess {
   // The word that the form's client area changed, and a caption to fit again.
   static void ParentResized(TControl& control) { control.ParentResized(); }
   static void FitCaption(TControl& control) { control.FitCaption(); }
+  static void Clicked(TButton& button) { button.Clicked(); }
 };
 
 }  // namespace platform
