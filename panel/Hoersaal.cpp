@@ -64,8 +64,12 @@ class TVersetzteUhr : public platform::TimeSource {
   std::atomic<std::int64_t> versatz_us_;
 };
 
-// The moved clock while it is the program's.
+// The moved clock last installed; the program's while it is the current source.
 std::shared_ptr<TVersetzteUhr> versetzte_uhr;
+
+bool VersetzteUhrGilt() {
+  return versetzte_uhr && &platform::CurrentTimeSource() == versetzte_uhr.get();
+}
 
 bool Gueltig(const THoersaalZustand& zustand) {
   return zustand.Animation >= 0 && zustand.Animation <= kAnimationen &&
@@ -131,8 +135,8 @@ void HoersaalBedienbar(bool bedienbar) {
 }
 
 void HoersaalUhr(std::optional<std::int64_t> versatz_us) {
-  if (versatz_us && versetzte_uhr) return versetzte_uhr->Versetze(*versatz_us);
-  if (!versatz_us && !versetzte_uhr) return;
+  if (versatz_us && VersetzteUhrGilt()) return versetzte_uhr->Versetze(*versatz_us);
+  if (!versatz_us && !VersetzteUhrGilt()) return;
   // No thread may read the time while its source changes.
   const bool spielte = Form2->VideoThread != nullptr;
   Form2->StopVideo();

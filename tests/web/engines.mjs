@@ -62,7 +62,7 @@ class Firefox {
 
   constructor(browser) { this.browser = browser; this.name = 'Firefox'; }
 
-  async open({ width = 1000, height = 700, scale = 1 } = {}) {
+  async open({ width = 1000, height = 700, scale = 1, url = pageUrl() } = {}) {
     const page = await this.browser.newPage();
     await page.setViewport({ width, height, deviceScaleFactor: scale });
     this.page = page;
@@ -80,7 +80,7 @@ class Firefox {
       }
     });
     await page.evaluateOnNewDocument(kWatch);
-    await page.goto(pageUrl());
+    await page.goto(url);
     await until(() => this.evaluate(() => !!document.querySelector('.ondrava-window:not([hidden])')), 'the panel');
   }
 
@@ -124,7 +124,7 @@ class WebKit {
 
   constructor(server, url) { this.server = server; this.url = url; this.name = 'WebKit'; }
 
-  async open({ width = 1000, height = 700 } = {}) {
+  async open({ width = 1000, height = 700, url = pageUrl() } = {}) {
     // One session at a time: a test that failed left its own.
     if (this.driver) await this.driver.quit().catch(() => {});
     const binary = process.env.ONDRAVA_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -136,7 +136,7 @@ class WebKit {
     this.dialogs = [];
     this.answers = [];
     await this.driver.manage().window().setRect({ width, height });
-    await this.driver.get(pageUrl());
+    await this.driver.get(url);
     // The page's script has run by now; the watch sees what comes after.
     await this.driver.executeScript(kWatch);
     await until(() => this.evaluate(() => !!document.querySelector('.ondrava-window:not([hidden])')), 'the panel');

@@ -1,7 +1,8 @@
 // The page's scenarios in Firefox ESR and in WebKitGTK (ONDRAVA_ENGINE:
 // firefox or webkit), opened from disk: the panel, the four animations
 // pixel for pixel the native frames of the moment, the delay slider, Pause,
-// Stop and Ende, saving, refused names, and a phone's size. Neither driver
+// Stop and Ende, saving, refused names, a phone's size, and a follower of a
+// lecture hall (Mosquitto on loopback, the leader a client of the test). Neither driver
 // sets the page's clock, so a picture is matched with the native frame of
 // the moment it was first put on the canvas (the page's clock read there,
 // with the few milliseconds a frame's step takes to its paint); Chromium's
@@ -9,7 +10,10 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
+import mqtt from 'mqtt';
+import * as hall from '../../panel/web/hall_protocol.mjs';
 import { kEngines, until } from './engines.mjs';
+import { freePort, startBroker } from './hall_support.mjs';
 import { bmpPixels, frameName, nativeFiles } from './support.mjs';
 
 const kEngine = process.env.ONDRAVA_ENGINE || 'firefox';
@@ -45,12 +49,15 @@ function shown() {
 // painted, at `delay` ms a frame, 16 frames. (The next one: a picture
 // painted by a step is put within the same animation frame, where the
 // first one after a click may wait for the rest of the click's work.)
-async function assertFrameOfTheMoment(files, animation, delay, what) {
+// `offset`: ms the clock that chooses the frames is ahead of the page's own.
+async function assertFrameOfTheMoment(files, animation, delay, what, offset = 0) {
   const before = (await shown()).painted;
   await until(async () => (await shown()).painted !== before, what + ': a new picture');
   const picture = await shown();
   const candidates = new Set();
-  for (let t = picture.painted - 50; t <= picture.painted; t++) candidates.add(Math.floor(t / delay) % 16);
+  for (let t = picture.painted - 50; t <= picture.painted; t++) {
+    candidates.add(((Math.floor((t + offset) / delay) % 16) + 16) % 16);
+  }
   const expected = bmpPixels(files.get(frameName(animation, 0)));
   assert.deepEqual([picture.width, picture.height], [expected.width, expected.height], what + ': the size');
   const match = [...candidates].some((k) => bmpPixels(files.get(frameName(animation, k))).bits === picture.bits);
@@ -187,5 +194,45 @@ describe(kEngine, () => {
     assert.ok(place.width >= 0.6 * place.viewWidth, 'large on a phone');
     await assertFrameOfTheMoment(nativeFiles('spirale', side, side, 16), 'spirale', 40, 'on a phone');
     await closeChecked();
+  });
+
+  test('a follower of a lecture hall: the leader\'s noise, on the leader\'s clock, its panel disabled', async () => {
+    const port = await freePort();
+    const broker = await startBroker(port);
+    // The leader: a client of the test's own doing what a leading page does,
+    // its clock 5 s ahead of the page's.
+    const key = hall.makeLeaderKey();
+    const budget = new hall.PingBudget();
+    const leaderAhead = 5000;
+    const leader = mqtt.connect('ws://127.0.0.1:' + port + '/');
+    try {
+      await new Promise((resolve) => leader.once('connect', resolve));
+      leader.on('message', (topic, payload) => {
+        const answer = hall.answerToPing(key, budget, topic, payload, () => hall.localClock() + leaderAhead);
+        if (answer) leader.publish(answer[0], answer[1]);
+      });
+      await new Promise((resolve) => leader.subscribe(hall.topics.pings(key.room), resolve));
+      const state = { animation: 2, frames: 16, delay: 40, mode: 2, seed: 123456789, frame: -1 };
+      const body = { seq: 1, t: hall.localClock() + leaderAhead, ...state, ended: false };
+      leader.publish(hall.topics.state(key.room), hall.sealed(key, body), { retain: true });
+
+      const base = 'http://127.0.0.1:' + port + '/';
+      await engine.open({ url: base + '#folgen=' + key.room + '&broker=' + encodeURIComponent('ws://127.0.0.1:' + port + '/') });
+      await until(() => engine.evaluate(() => {
+        const s = window.OndravaHall.status();
+        return s.offset !== null && s.rtt <= 40 && window.OndravaProgram.state().seed === 123456789;
+      }), 'the follower has the state and the leader\'s clock');
+      const status = await engine.evaluate(() => window.OndravaHall.status());
+      assert.ok(Math.abs(status.offset - leaderAhead) < 40, 'the offset estimated: ' + status.offset);
+      assert.ok(await engine.evaluate(() => [...document.querySelectorAll('button')]
+        .find((b) => b.textContent.trim() === 'Flicker + Stern').disabled), 'the panel is disabled');
+      const size = await engine.evaluate(() => [document.querySelector('canvas').width, document.querySelector('canvas').height]);
+      const files = nativeFiles('flicker', size[0], size[1], 16, state.seed);
+      await assertFrameOfTheMoment(files, 'flicker', 40, 'following', status.offset);
+      await closeChecked();
+    } finally {
+      leader.end(true);
+      await broker.stop();
+    }
   });
 });
