@@ -9,7 +9,7 @@ import mqtt from 'mqtt';
 import * as hall from '../../panel/web/hall_protocol.mjs';
 import { button, launch, pageFile, windows } from './support.mjs';
 import { eventually, fingerprint, frameOnShow, freePort, nativeFingerprints, openHallPage,
-         startBroker } from './hall_support.mjs';
+         openHallPages, startBroker, step } from './hall_support.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -48,6 +48,7 @@ function sameState(a, b) {
 // the native frame of that state at the follower's size, and at the leader's
 // moment (±1 frame while it plays).
 async function assertInStep(leader, followers, what) {
+  step(what);
   const wanted = await eventually(what + ': the leader has said its state', () => leader.evaluate(() => {
     const state = JSON.stringify(OndravaProgram.state());
     return OndravaHall.status().sent === state ? JSON.parse(state) : null;
@@ -114,11 +115,12 @@ describe('lecture', () => {
       assert.ok((await leader.locator('.ondrava-hall-qr svg path').getAttribute('d')).length > 1000,
                 'the QR code of the link');
 
-      const followers = await Promise.all(Array.from({ length: 20 }, (_, k) =>
-        openHallPage(browser, link, followerOptions(k))));
+      step('twenty followers open the link');
+      const followers = await openHallPages(browser, link, Array.from({ length: 20 }, (_, k) =>
+        followerOptions(k)));
       pages.push(...followers);
       for (const { page } of followers) {
-        await page.getByText('Folgt Hörsaal ' + room, { exact: true }).waitFor({ timeout: 60000 });
+        await page.getByText('Folgt Hörsaal ' + room, { exact: true }).waitFor();
         assert.ok(await button(page, 'Flicker + Stern').isDisabled(), 'the panel is disabled');
         assert.ok(await windows(page).nth(0).locator('input[type=range]').first().isDisabled());
       }
@@ -189,8 +191,9 @@ describe('hallfaults', () => {
       const link = await startLeading(leader);
       const room = new URLSearchParams(new URL(link).hash.slice(1)).get('folgen');
       await button(leader, 'Flicker + Stern').click();
-      const followers = await Promise.all([kPhone, kLaptop, kSmallPhone].map((options, k) =>
-        openHallPage(browser, link, { ...options, shiftMs: k * 2500 })));
+      step('three followers open the link');
+      const followers = await openHallPages(browser, link, [kPhone, kLaptop, kSmallPhone].map(
+        (options, k) => ({ ...options, shiftMs: k * 2500 })));
       pages.push(...followers);
       await assertInStep(leader, followers, 'at the start');
 
@@ -204,6 +207,7 @@ describe('hallfaults', () => {
       await assertInStep(leader, followers, 'the spiral');
       await eventually('the spy has seen a ping', () => pings.length > 0);
 
+      step('forgeries');
       // Forgeries on the room's own topics.
       const other = hall.makeLeaderKey();
       const outer = JSON.parse(old.toString());
@@ -228,6 +232,7 @@ describe('hallfaults', () => {
       }
       await assertInStep(leader, followers, 'after the forgeries');
 
+      step('a flood of pings');
       // A flood of pings from one id gets no more answers than the leader's budget.
       const floodId = hall.randomFollowerId();
       const answers = await received(spy, hall.topics.pong(room, floodId));
@@ -244,6 +249,7 @@ describe('hallfaults', () => {
       assert.ok(answers.length <= allowed, answers.length + ' answers, at most ' + allowed);
       spy.end(true);
 
+      step('the broker restarts');
       // The broker restarted: both sides reconnect, measure again and follow again.
       const syncs = await Promise.all(followers.map(({ page }) => page.evaluate(() => OndravaHall.status().syncs)));
       await broker.stop();
@@ -257,16 +263,18 @@ describe('hallfaults', () => {
       await button(leader, 'Flicker Phantome (nur Rauschen)').click();
       await assertInStep(leader, followers, 'after the broker restarted');
 
+      step('Verlassen');
       // Verlassen gives the follower its own panel back.
       const leaving = followers.pop();
       await button(leaving.page, 'Verlassen').click();
       assert.equal(await button(leaving.page, 'Flicker + Stern').isDisabled(), false);
       assert.equal(await leaving.page.evaluate(() => OndravaHall.status().role), null);
 
+      step('the leader\'s page closes');
       // The leader's page closed: the followers say so and play on.
       await leading.context.close();
       for (const { page } of followers) {
-        await page.getByText('Hörsaal beendet', { exact: true }).waitFor({ timeout: 60000 });
+        await page.getByText('Hörsaal beendet', { exact: true }).waitFor();
         const first = (await frameOnShow(page)).bits;
         await eventually('the animation plays on', async () => (await frameOnShow(page)).bits !== first);
       }

@@ -27,18 +27,29 @@ export async function freePort() {
   }
 }
 
-// Waits, with a deadline, until `condition` (async) holds.
+// Says how far a test has come: a test that a deadline ends shows where.
+export function step(what) {
+  process.stderr.write(new Date().toISOString() + ' ' + what + '\n');
+}
+
+// Waits, with a deadline, until `condition` (async) holds. The deadline holds
+// for a condition that never settles too (a page that no longer answers).
 export async function eventually(what, condition, seconds = 60) {
   const deadline = Date.now() + seconds * 1000;
+  const failure = (last) => new Error('never came true: ' + what + ' (' + last + ')');
+  const late = Symbol('late');
   let last;
   for (;;) {
-    try {
-      last = await condition();
-      if (last) return last;
-    } catch (error) {
-      last = error;
-    }
-    if (Date.now() > deadline) throw new Error('never came true: ' + what + ' (' + last + ')');
+    let timer;
+    const lateness = new Promise((resolve) => {
+      timer = setTimeout(() => resolve(late), Math.max(0, deadline - Date.now()));
+    });
+    const outcome = await Promise.race([condition(), lateness]).catch((error) => error);
+    clearTimeout(timer);
+    if (outcome === late) throw failure('no answer; before: ' + last);
+    last = outcome;
+    if (last && !(last instanceof Error)) return last;
+    if (Date.now() > deadline) throw failure(last);
     await new Promise((resolve) => setImmediate(resolve));
   }
 }
@@ -66,6 +77,10 @@ export async function startBroker(port) {
   };
 }
 
+// What a page's actions and waits may take: a hall of pages, each compiling
+// the program and playing, shares a machine with the other tests.
+const kPageTimeoutMs = 180000;
+
 // A page in a context of its own: `shiftMs` moves its Date, `noSubtle` takes
 // crypto.subtle away as a page served over plain http lacks it.
 export async function openHallPage(browser, url, options = {}) {
@@ -76,6 +91,7 @@ export async function openHallPage(browser, url, options = {}) {
     hasTouch: !!options.isMobile,
     timezoneId: kZone,
   });
+  context.setDefaultTimeout(kPageTimeoutMs);
   await context.addInitScript(({ shiftMs, noSubtle }) => {
     if (shiftMs) {
       const realNow = Date.now.bind(Date);
@@ -89,6 +105,21 @@ export async function openHallPage(browser, url, options = {}) {
   await page.goto(url);
   await page.locator('.ondrava-window:not([hidden])').first().waitFor();
   return { context, page, errors, options };
+}
+
+// Pages opened a few at a time: twenty loading at once starve each other of
+// the processor until their loads time out.
+export async function openHallPages(browser, url, optionsList, atOnce = 4) {
+  const opened = new Array(optionsList.length);
+  let next = 0;
+  const opener = async () => {
+    while (next < optionsList.length) {
+      const k = next++;
+      opened[k] = await openHallPage(browser, url, optionsList[k]);
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(atOnce, optionsList.length) }, opener));
+  return opened;
 }
 
 // FNV-1a over the pixels as canvasPixels gives them: '1' black, '0' white.
