@@ -29,13 +29,7 @@ TNextStep TVideoThread::Step() {
   Verzoegerung = Form2->Verzoegerung;
   const std::int64_t jetzt = JetztUs();
   const std::int64_t index = Bildindex(platform::TimeOfDay(jetzt), Verzoegerung, Bildanzahl);
-  if (index != letztes_) {
-    if (TBitmap* bild = Form2->Sequenz->GetBild(static_cast<int>(index))) {
-      TCanvasLock lock(*Form2->Canvas);
-      Form2->Canvas->Draw(0, 0, bild);
-      Form2->GezeigtesBild = index;
-    }
-  }
+  if (index != letztes_) Form2->ZeigeBild(static_cast<int>(index));
   letztes_ = index;
   return {jetzt, NaechsterWechselUs(jetzt, index)};
 }

@@ -167,8 +167,8 @@ class TForm2 : public TForm {
   void StartVideo();
   // Stops playback and waits for the thread to end; the screen may sleep again.
   void StopVideo();
-  // Draws the current sequence's frame `index` as playback draws it; nothing
-  // for an index without a frame.
+  // Draws the current sequence's frame `index` and remembers it as the one
+  // on show (playback draws every frame so); nothing for an index without one.
   void ZeigeBild(int index);
 
   // Holds playback stopped for a scope: stops it on entry, and StartVideo

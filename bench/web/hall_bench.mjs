@@ -13,6 +13,7 @@ import mqtt from 'mqtt';
 
 import * as hall from '../../panel/web/hall_protocol.mjs';
 import { freePort, startBroker } from '../../tests/web/hall_support.mjs';
+import { until } from '../../tests/web/wait.mjs';
 
 const kLeaderAheadMs = 1234.5;
 const kWorkers = 4;
@@ -94,12 +95,12 @@ function ask(child, message = {}) {
   return new Promise((resolve) => { child.once('message', resolve); child.send(message); });
 }
 
-async function until(what, condition, seconds = 120) {
-  const deadline = Date.now() + seconds * 1000;
-  while (!(await condition())) {
-    if (Date.now() > deadline) throw new Error('never came true: ' + what);
+// Asked every 50 ms, so that asking does not load the processes measured.
+function gently(condition) {
+  return async () => {
     await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+    return condition();
+  };
 }
 
 function percentile(values, p) {
@@ -127,7 +128,8 @@ async function main() {
   };
   const started = Date.now();
   const cpuStart = (await ask(leader, { cpu: true })).cpu;
-  await until('every follower has an offset', async () => (await report()).followers.every((f) => f.offset !== null));
+  await until(gently(async () => (await report()).followers.every((f) => f.offset !== null)),
+              'every follower has an offset', 120);
   const synced = await report();
   const syncSeconds = (Date.now() - started) / 1000;
   const errors = synced.followers.map((f) => Math.abs(f.offset - kLeaderAheadMs));
@@ -147,10 +149,10 @@ async function main() {
   broker = await startBroker(port);
   const up = Date.now();
   leader.send({ change: 3 });
-  await until('every follower has measured again and has the new state', async () => {
+  await until(gently(async () => {
     const now = await report();
     return now.followers.every((f, k) => f.syncs > syncs[k] && f.animation === 3);
-  });
+  }), 'every follower has measured again and has the new state', 120);
   const restartSeconds = (Date.now() - down) / 1000;
   const sinceUpSeconds = (Date.now() - up) / 1000;
 

@@ -134,16 +134,18 @@ class Leading {
     this.budget = new hall.PingBudget();
     status.role = 'leader';
     status.room = this.key.room;
-    client.on('connect', () => {
-      this.say('Verbunden mit ' + url);
-      this.publish(true);
-    });
+    client.on('connect', () => this.connected());
     client.on('message', (topic, payload) => this.received(topic, payload));
     client.on('offline', () => this.say('Keine Verbindung zum Broker ' + url + ' – neuer Versuch …'));
     client.subscribe([hall.topics.pings(this.key.room), hall.topics.state(this.key.room)]);
     this.timer = setInterval(() => this.publish(false), kPollMs);
     this.showBox();
-    this.say('Verbunden mit ' + url);
+    this.connected();
+  }
+
+  // On every (re)connect: the state at once, for followers that connected meanwhile.
+  connected() {
+    this.say('Verbunden mit ' + this.url);
     this.publish(true);
   }
 

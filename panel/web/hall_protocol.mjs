@@ -34,13 +34,16 @@ export const kPingsPerSecond = 5;
 
 const kRoomAlphabet = 'abcdefghijklmnopqrstuvwxyz234567';
 const kRoomLength = 12;
-const kRoomPattern = /^[a-z2-7]{12}$/;
-const kIdPattern = /^[0-9a-f]{16}$/;
+const kRoomPattern = new RegExp('^[' + kRoomAlphabet + ']{' + kRoomLength + '}$');
+// Follower ids and ping nonces: 8 random bytes in hex.
+const kTokenPattern = /^[0-9a-f]{16}$/;
+const isToken = (text) => typeof text === 'string' && kTokenPattern.test(text);
+const randomToken = () => bytesToHex(randomBytes(8));
 
 export const Mode = { stopped: 0, paused: 1, playing: 2 };
 
 export function isRoom(text) { return typeof text === 'string' && kRoomPattern.test(text); }
-export function isFollowerId(text) { return typeof text === 'string' && kIdPattern.test(text); }
+export const isFollowerId = isToken;
 
 export const topics = {
   state: (room) => 'ondrava/' + room + '/state',
@@ -78,8 +81,8 @@ export function makeLeaderKey() {
   };
 }
 
-export function randomFollowerId() { return bytesToHex(randomBytes(8)); }
-export function randomNonce() { return bytesToHex(randomBytes(8)); }
+export const randomFollowerId = randomToken;
+export const randomNonce = randomToken;
 
 // A signed message: the body as its text, the signature and the key.
 export function sealed(key, body) {
@@ -103,7 +106,7 @@ const kStateChecks = {
   ended: (v) => typeof v === 'boolean',
 };
 const kPongChecks = {
-  nonce: (v) => typeof v === 'string' && /^[0-9a-f]{16}$/.test(v),
+  nonce: isToken,
   t: (v) => typeof v === 'number' && Number.isFinite(v),
 };
 
@@ -114,6 +117,11 @@ function hasExactly(body, checks) {
          keys.every((key) => Object.hasOwn(checks, key) && checks[key](body[key]));
 }
 
+// A message's text; bytes that are not UTF-8 throw.
+function textOf(payload) {
+  return typeof payload === 'string' ? payload : new TextDecoder('utf-8', { fatal: true }).decode(payload);
+}
+
 // The body of a message signed by the room's key, or null for anything else:
 // too long, not JSON, not of the form, another key, a signature that fails.
 // `kind` is 'state' or 'pong'. `trusted` remembers the verified key's text.
@@ -121,7 +129,7 @@ export function opened(payload, room, kind, trusted = {}) {
   if (!payload || payload.length > kMaxMessageBytes) return null;
   let outer, body;
   try {
-    outer = JSON.parse(typeof payload === 'string' ? payload : new TextDecoder('utf-8', { fatal: true }).decode(payload));
+    outer = JSON.parse(textOf(payload));
     if (!hasExactly(outer, { b: (v) => typeof v === 'string', s: (v) => /^[0-9a-f]{128}$/.test(v),
                              k: (v) => /^0[23][0-9a-f]{64}$/.test(v) })) return null;
     if (outer.k !== trusted.key) {
@@ -140,7 +148,7 @@ export function opened(payload, room, kind, trusted = {}) {
 export function pingNonce(payload) {
   if (!payload || payload.length > 64) return null;
   try {
-    const ping = JSON.parse(typeof payload === 'string' ? payload : new TextDecoder().decode(payload));
+    const ping = JSON.parse(textOf(payload));
     return hasExactly(ping, { nonce: kPongChecks.nonce }) ? ping.nonce : null;
   } catch {
     return null;

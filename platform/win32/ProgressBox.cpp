@@ -52,18 +52,16 @@ BOOL CALLBACK DisableWindow(HWND hwnd, LPARAM disabled) {
 
 class Win32ProgressBox : public ProgressBox {
  public:
-  Win32ProgressBox(const std::string& name, int parts) : name_(name) {
+  Win32ProgressBox(const std::string& name, int parts) : name_(name), owner_(DialogOwner()) {
     RegisterProgressClass();
-    owner_ = DialogOwner();
-    const HWND owner = owner_;
     EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabled_));
     RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (owner) GetWindowRect(owner, &over);
+    if (owner_) GetWindowRect(owner_, &over);
     const std::wstring title = Wide(Application ? Application->Title() : std::string());
     box_ = CreateWindowExW(
         WS_EX_DLGMODALFRAME, kProgressClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
         (over.left + over.right - kWidth) / 2, (over.top + over.bottom - kHeight) / 2, kWidth,
-        kHeight, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+        kHeight, owner_, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(box_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&cancelled_));
     label_ = Child(L"STATIC", Wide(name).c_str(), SS_LEFT | SS_NOPREFIX, 12, 10, 300, 34, 0);
     bar_ = Child(PROGRESS_CLASSW, L"", 0, 12, 50, 300, 18, 0);
@@ -116,7 +114,7 @@ class Win32ProgressBox : public ProgressBox {
 
   const std::string name_;
   std::vector<HWND> disabled_;
-  HWND owner_ = nullptr;
+  const HWND owner_;
   HWND box_ = nullptr;
   HWND label_ = nullptr;
   HWND bar_ = nullptr;

@@ -11,6 +11,8 @@ import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { Builder, By, Capabilities, Key } from 'selenium-webdriver';
 
+import { until } from './wait.mjs';
+
 export const pageUrl = () => pathToFileURL(process.env.ONDRAVA_PAGE).href;
 
 // Records, in the page, what went wrong and what was refused, and the
@@ -39,15 +41,6 @@ const kWatch = `(() => {
   addEventListener('unhandledrejection', (e) => ondravaTest.errors.push(String(e.reason)));
   document.addEventListener('securitypolicyviolation', (e) => ondravaTest.refused.push(e.blockedURI));
 })()`;
-
-async function until(condition, what, seconds = 60) {
-  const deadline = Date.now() + seconds * 1000;
-  for (;;) {
-    if (await condition()) return;
-    if (Date.now() > deadline) throw new Error('never came true: ' + what);
-    await new Promise((resolve) => setImmediate(resolve));
-  }
-}
 
 const buttonPath = (caption) => `//button[normalize-space()="${caption}"]`;
 
@@ -211,4 +204,3 @@ class WebKit {
 }
 
 export const kEngines = { firefox: Firefox, webkit: WebKit };
-export { until };

@@ -12,9 +12,10 @@ import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
 import mqtt from 'mqtt';
 import * as hall from '../../panel/web/hall_protocol.mjs';
-import { kEngines, until } from './engines.mjs';
+import { kEngines } from './engines.mjs';
 import { freePort, startBroker } from './hall_support.mjs';
 import { bmpPixels, frameName, nativeFiles } from './support.mjs';
+import { until } from './wait.mjs';
 
 const kEngine = process.env.ONDRAVA_ENGINE || 'firefox';
 let engine;

@@ -8,8 +8,9 @@ import mqtt from 'mqtt';
 
 import * as hall from '../../panel/web/hall_protocol.mjs';
 import { button, launch, pageFile, windows } from './support.mjs';
-import { eventually, fingerprint, frameOnShow, freePort, nativeFingerprints, openHallPage,
-         openHallPages, startBroker, step } from './hall_support.mjs';
+import { fingerprint, frameOnShow, freePort, nativeFingerprints, openHallPage, openHallPages,
+         startBroker, step } from './hall_support.mjs';
+import { until } from './wait.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -49,18 +50,18 @@ function sameState(a, b) {
 // moment (±1 frame while it plays).
 async function assertInStep(leader, followers, what) {
   step(what);
-  const wanted = await eventually(what + ': the leader has said its state', () => leader.evaluate(() => {
+  const wanted = await until(() => leader.evaluate(() => {
     const state = JSON.stringify(OndravaProgram.state());
     return OndravaHall.status().sent === state ? JSON.parse(state) : null;
-  }));
-  await eventually(what + ': every follower has the leader\'s state and clock', async () => {
+  }), what + ': the leader has said its state');
+  await until(async () => {
     for (const { page } of followers) {
       const [state, status] = await page.evaluate(() => [OndravaProgram.state(), OndravaHall.status()]);
       // The page measures again while its best round trip is long (a busy machine).
       if (!sameState(state, wanted) || status.offset === null || status.rtt > 2 * hall.kGoodRoundTripMs) return false;
     }
     return true;
-  }, 180);
+  }, what + ': every follower has the leader\'s state and clock', 180);
   for (const [k, { page }] of followers.entries()) {
     const video = windows(page).nth(1);
     if (wanted.mode === hall.Mode.stopped) {
@@ -201,11 +202,11 @@ describe('hallfaults', () => {
       clients.push(spy);
       const states = await received(spy, hall.topics.state(room));
       const pings = await received(spy, hall.topics.pings(room));
-      await eventually('the spy has the retained state', () => states.length > 0);
+      await until(() => states.length > 0, 'the spy has the retained state');
       const old = states[0].payload;
       await button(leader, 'Variabler Wahrnehmungsraum').click();
       await assertInStep(leader, followers, 'the spiral');
-      await eventually('the spy has seen a ping', () => pings.length > 0);
+      await until(() => pings.length > 0, 'the spy has seen a ping');
 
       step('forgeries');
       // Forgeries on the room's own topics.
@@ -244,7 +245,7 @@ describe('hallfaults', () => {
       const markerId = hall.randomFollowerId();
       const marker = await received(spy, hall.topics.pong(room, markerId));
       spy.publish(hall.topics.ping(room, markerId), JSON.stringify({ nonce: hall.randomNonce() }));
-      await eventually('the leader has answered a ping after the flood', () => marker.length > 0);
+      await until(() => marker.length > 0, 'the leader has answered a ping after the flood');
       const allowed = hall.kPingBucket + Math.ceil(((Date.now() - floodStart) / 1000) * hall.kPingsPerSecond);
       assert.ok(answers.length <= allowed, answers.length + ' answers, at most ' + allowed);
       spy.end(true);
@@ -254,12 +255,12 @@ describe('hallfaults', () => {
       const syncs = await Promise.all(followers.map(({ page }) => page.evaluate(() => OndravaHall.status().syncs)));
       await broker.stop();
       broker = await startBroker(port);
-      await eventually('every follower has measured again after the restart', async () => {
+      await until(async () => {
         for (const [k, { page }] of followers.entries()) {
           if ((await page.evaluate(() => OndravaHall.status().syncs)) <= syncs[k]) return false;
         }
         return true;
-      });
+      }, 'every follower has measured again after the restart');
       await button(leader, 'Flicker Phantome (nur Rauschen)').click();
       await assertInStep(leader, followers, 'after the broker restarted');
 
@@ -276,7 +277,7 @@ describe('hallfaults', () => {
       for (const { page } of followers) {
         await page.getByText('Hörsaal beendet', { exact: true }).waitFor();
         const first = (await frameOnShow(page)).bits;
-        await eventually('the animation plays on', async () => (await frameOnShow(page)).bits !== first);
+        await until(async () => (await frameOnShow(page)).bits !== first, 'the animation plays on');
       }
       for (const opened of pages) assert.deepEqual(opened.errors, [], 'no error in a page');
     } finally {

@@ -7,6 +7,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { bmpPixels, kZone, nativeFiles, pageFile } from './support.mjs';
+import { until } from './wait.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 
@@ -32,28 +33,6 @@ export function step(what) {
   process.stderr.write(new Date().toISOString() + ' ' + what + '\n');
 }
 
-// Waits, with a deadline, until `condition` (async) holds. The deadline holds
-// for a condition that never settles too (a page that no longer answers).
-export async function eventually(what, condition, seconds = 60) {
-  const deadline = Date.now() + seconds * 1000;
-  const failure = (last) => new Error('never came true: ' + what + ' (' + last + ')');
-  const late = Symbol('late');
-  let last;
-  for (;;) {
-    let timer;
-    const lateness = new Promise((resolve) => {
-      timer = setTimeout(() => resolve(late), Math.max(0, deadline - Date.now()));
-    });
-    const outcome = await Promise.race([condition(), lateness]).catch((error) => error);
-    clearTimeout(timer);
-    if (outcome === late) throw failure('no answer; before: ' + last);
-    last = outcome;
-    if (last && !(last instanceof Error)) return last;
-    if (Date.now() > deadline) throw failure(last);
-    await new Promise((resolve) => setImmediate(resolve));
-  }
-}
-
 // The broker of ./scripts/hoersaal on 127.0.0.1:port, until stop().
 export async function startBroker(port) {
   const child = spawn(join(root, 'scripts', 'hoersaal'), ['--port', String(port), '--host', '127.0.0.1',
@@ -63,11 +42,11 @@ export async function startBroker(port) {
   child.stdout.on('data', (data) => { output += data; });
   child.stderr.on('data', (data) => { output += data; });
   const exited = new Promise((resolve) => child.on('exit', resolve));
-  await eventually('the broker serves the page on port ' + port, async () => {
+  await until(async () => {
     if (child.exitCode !== null) throw new Error('hoersaal ended: ' + output);
     const answer = await fetch('http://127.0.0.1:' + port + '/').catch(() => null);
     return answer && answer.ok && (await answer.text()).includes('ondrava-notice');
-  });
+  }, 'the broker serves the page on port ' + port);
   return {
     output: () => output,
     async stop() {
