@@ -266,27 +266,79 @@ picture_changes() {
   return 1
 }
 
-# picture_holds_for MS [STEP_MS]: the picture stays the same over MS
-# milliseconds (as measured, by screenshots taken one after another); with
-# STEP_MS, only a run whose screenshots follow each other within STEP_MS
-# counts, so that a picture that changes and comes back between two slow
-# screenshots is no hold. Fails when no such run is seen before the deadline.
+# picture_holds_for MS: the picture stays the same over MS milliseconds (as
+# measured, by screenshots taken one after another). Fails when no such run
+# is seen before the deadline.
 picture_holds_for() {
-  local hold_us=$(($1 * 1000)) step_us=$((${2:-0} * 1000)) previous current since taken last
+  local hold_us=$(($1 * 1000)) previous current since taken
   previous="$(shot)" || return 1
   since=${EPOCHREALTIME/./}
-  last=$since
   local end=$((SECONDS + deadline))
   while [ $SECONDS -lt $end ]; do
     current="$(shot)" || return 1
     taken=${EPOCHREALTIME/./}
-    if same_image "$previous" "$current" && { [ "$step_us" -eq 0 ] || [ $((taken - last)) -le "$step_us" ]; }; then
+    if same_image "$previous" "$current"; then
       [ $((taken - since)) -ge $hold_us ] && return 0
     else
       since=$taken
     fi
-    last=$taken
     previous="$current"
+  done
+  return 1
+}
+
+# The pixels of a picture, as a digest that a screenshot and a saved frame share.
+pixels_digest() { convert "$1" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+
+# The zone's offset in ms, and the local time of day in ms, as the program
+# reads its clock, at the moment EPOCHREALTIME gave (microseconds).
+zone_offset_ms() {
+  local zone sign=1
+  zone="$(date +%z)"
+  [ "${zone:0:1}" = - ] && sign=-1
+  echo $((sign * ((10#${zone:1:2} * 60 + 10#${zone:3:2}) * 60000)))
+}
+ms_of_day() { echo $((($1 / 1000 + zone_ms) % 86400000)); }
+
+# frames_follow_the_clock STEM DELAY COUNT: the frames on show are those the
+# clock chooses at DELAY ms a frame, COUNT frames. Each screenshot is found
+# among the frames saved under STEM and judged by the moments between which
+# it was taken (less what the picture may trail the clock), however long it
+# took: a sample that spans s of the COUNT frames agrees by chance with
+# probability s / COUNT. Samples that agree one after another pass once that
+# chance is below 1/1000, counting only samples whose spans do not overlap
+# (samples within one frame's time are not independent: another delay's
+# frames passing by agree with several in a row). A slow machine takes
+# fewer, wider samples and needs more of them. A sample that disagrees
+# starts the count again (the delay may not have reached the program yet); a
+# picture that is none of the frames (caught while it was drawn) and a
+# sample as long as a loop tell nothing.
+frames_follow_the_clock() {
+  local stem="$1" delay="$2" count="$3" trail_ms=150 k zone_ms
+  zone_ms="$(zone_offset_ms)"
+  local -A index_of=()
+  for k in $(seq 1 "$count"); do
+    index_of[$(pixels_digest "$work/frames/$stem$(printf %02d "$k").bmp")]=$((k - 1))
+  done
+  local chance=1000000 counted=-1 before after file index first last span
+  # Wide samples need many: a longer deadline than a single wait's.
+  local end=$((SECONDS + 3 * deadline))
+  while [ $SECONDS -lt $end ]; do
+    before=${EPOCHREALTIME/./}
+    file="$(shot)" || return 1
+    after=${EPOCHREALTIME/./}
+    index="${index_of[$(pixels_digest "$file")]:-}"
+    [ -n "$index" ] || continue
+    first=$((($(ms_of_day "$before") - trail_ms) / delay))
+    last=$(($(ms_of_day "$after") / delay))
+    span=$((last - first + 1))
+    [ "$first" -ge 0 ] && [ "$span" -ge 1 ] && [ "$span" -lt "$count" ] || continue
+    if [ $(((index - first % count + count) % count)) -ge "$span" ]; then
+      chance=1000000 counted=-1
+    elif [ "$first" -gt "$counted" ]; then
+      chance=$((chance * span / count)) counted=$last
+      [ "$chance" -le 1000 ] && return 0
+    fi
   done
   return 1
 }
@@ -405,11 +457,11 @@ scenario_sliders() {
   button spirale
   eventually video_window || fail "no video window"
   picture_changes || fail "at 40 ms per frame the picture stands still"
+  save_frames sixteen   # the frames on show, to tell which one the clock chose
+  eventually has_files sixteen 16 || fail "$(count_files sixteen) frames saved, not 16"
   delay_slider 180      # beside the delay slider's thumb: a page step, and the focus
   xdotool key End       # 300 ms per frame
-  # At 40 ms per frame (16 frames) two screenshots less than 400 ms apart are
-  # equal only within the same 40 ms: a hold of 150 ms shows the new delay.
-  picture_holds_for 150 400 || fail "at 300 ms per frame the picture never held for 150 ms"
+  frames_follow_the_clock sixteen 300 16 || fail "the frames on show do not follow 300 ms per frame"
   count_slider 180      # a page step: rebuilt twice (the step and the release)
   xdotool key End       # 40 frames: rebuilt; the saving below comes after it
   save_frames forty

@@ -68,14 +68,7 @@ async function assertInStep(leader, followers, what) {
       assert.equal(await video.isVisible(), false, what + ', follower ' + k + ': no video window');
       continue;
     }
-    // A follower out of step is so at every moment; one in step may miss a
-    // moment on a busy machine, when its page draws late.
-    let problem = null;
-    for (let attempt = 0; attempt < 10; attempt++) {
-      problem = frameProblem(await frameOnShow(page), wanted, what + ', follower ' + k);
-      if (!problem || wanted.mode === hall.Mode.paused) break;
-    }
-    assert.equal(problem, null);
+    assert.equal(frameProblem(await frameOnShow(page), wanted, what + ', follower ' + k), null);
   }
 }
 

@@ -72,6 +72,14 @@ export async function openHallPage(browser, url, options = {}) {
   });
   context.setDefaultTimeout(kPageTimeoutMs);
   await context.addInitScript(({ shiftMs, noSubtle }) => {
+    // The true moment of the last picture put on a canvas: the page puts a
+    // frame when the clock chooses another, so the picture is that moment's.
+    window.ondravaPainted = null;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      window.ondravaPainted = performance.timeOrigin + performance.now();
+      return put.apply(this, args);
+    };
     if (shiftMs) {
       const realNow = Date.now.bind(Date);
       Date.now = () => realNow() + shiftMs;
@@ -111,13 +119,14 @@ export function fingerprint(bits) {
   return hash;
 }
 
-// The frame on show, its size, the true time of that moment in the zone's
-// local ms of the day (not the page's Date, which a test may move), and what
-// the program and the hall say.
+// The frame on show, its size, the true time it was put there in the
+// zone's local ms of the day (not the page's Date, which a test may move),
+// and what the program and the hall say. However late the test reads it,
+// the picture is judged by its own moment.
 export async function frameOnShow(page) {
   return page.evaluate(async () => {
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-    const now = performance.timeOrigin + performance.now();
+    const now = window.ondravaPainted ?? performance.timeOrigin + performance.now();
     const canvas = document.querySelector('.ondrava-window:not([hidden]) canvas');
     let bits = null;
     if (canvas && canvas.width) {
