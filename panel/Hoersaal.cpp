@@ -3,13 +3,13 @@
 #include <atomic>
 #include <memory>
 
+#include "panel/HoersaalGrenzen.h"
 #include "panel/OndravaNpas.h"
 #include "platform/pure/Clock.h"
+#include "platform/pure/Random.h"
 #include "video/Videofenster.h"
 
 namespace {
-
-constexpr int kAnimationen = 4;
 
 int AnimationVon(const TBildSequenz* sequenz) {
   if (!sequenz) return 0;
@@ -34,8 +34,6 @@ void WaehleAnimation(int animation) {
       return;
   }
 }
-
-bool InBereich(const TTrackBar& bar, int wert) { return wert >= bar.Min && wert <= bar.Max; }
 
 bool BrauchtNeueBilder(const THoersaalZustand& zustand) {
   const TBildSequenz* sequenz = Form2->Sequenz.get();
@@ -72,12 +70,16 @@ bool VersetzteUhrGilt() {
 }
 
 bool Gueltig(const THoersaalZustand& zustand) {
-  return zustand.Animation >= 0 && zustand.Animation <= kAnimationen &&
-         InBereich(*Form1->TrackBar1, zustand.Verzoegerung) &&
-         InBereich(*Form1->TrackBar2, zustand.Bildanzahl) && zustand.Bild >= -1 &&
-         zustand.Bild < zustand.Bildanzahl && static_cast<int>(zustand.Wiedergabe) >= 0 &&
-         static_cast<int>(zustand.Wiedergabe) <= 2;
+  namespace g = hoersaal_grenzen;
+  return g::animation.Enthaelt(zustand.Animation) && g::delay.Enthaelt(zustand.Verzoegerung) &&
+         g::frames.Enthaelt(zustand.Bildanzahl) &&
+         g::mode.Enthaelt(static_cast<int>(zustand.Wiedergabe)) &&
+         g::seed.Enthaelt(zustand.Zufall) && g::frame.Enthaelt(zustand.Bild) &&
+         zustand.Bild < zustand.Bildanzahl;
 }
+
+// The page's own random stream while it follows another's.
+std::optional<std::uint32_t> eigener_zufall;
 
 }  // namespace
 
@@ -100,6 +102,7 @@ THoersaalZustand HoersaalZustand() {
 
 bool HoersaalFolgen(const THoersaalZustand& zustand) {
   if (!Gueltig(zustand)) return false;
+  if (!eigener_zufall) eigener_zufall = RandSeed;
   Form2->Zufallsstart = zustand.Zufall;
   Form1->TrackBar1->Position = zustand.Verzoegerung;
   if (zustand.Animation == 0 || zustand.Wiedergabe == THoersaalWiedergabe::Gestoppt) {
@@ -115,6 +118,8 @@ bool HoersaalFolgen(const THoersaalZustand& zustand) {
     Form1->TrackBar2->Position = zustand.Bildanzahl;
     WaehleAnimation(zustand.Animation);
   }
+  // A video window closed with a key comes back, beside the panel as a build shows it.
+  if (!Form2->Visible) Form2->ShowWithoutFocus();
   if (zustand.Wiedergabe == THoersaalWiedergabe::Pausiert) {
     Form2->StopVideo();
     Form2->ZeigeBild(zustand.Bild);
@@ -132,6 +137,15 @@ void HoersaalBedienbar(bool bedienbar) {
            Form1->TrackBar2.get()}) {
     control->Enabled = bedienbar;
   }
+  Form1->AccessibleName = bedienbar ? "Bedienfeld" : "Bedienfeld, gesperrt: folgt dem Hörsaal";
+}
+
+void HoersaalVerlassen() {
+  HoersaalUhr(std::nullopt);
+  HoersaalBedienbar(true);
+  Form2->Zufallsstart.reset();
+  if (eigener_zufall) RandSeed = *eigener_zufall;
+  eigener_zufall.reset();
 }
 
 void HoersaalUhr(std::optional<std::int64_t> versatz_us) {

@@ -24,12 +24,17 @@ struct THoersaalZustand {
 THoersaalZustand HoersaalZustand();
 
 // Brings the panel and the video window to `zustand`, as clicks in the panel
-// would. A state that the panel's controls cannot give changes nothing:
-// false.
+// would; a video window closed meanwhile comes back while the leader plays.
+// A state that the panel's controls cannot give changes nothing: false.
 bool HoersaalFolgen(const THoersaalZustand& zustand);
 
-// Whether the panel's controls take input: not while the page follows.
+// Whether the panel's controls take input: not while the page follows (and
+// the panel's name says so, for assistive technology).
 void HoersaalBedienbar(bool bedienbar);
+
+// Leaves the hall: the panel's controls, the page's own clock and its own
+// random stream (where it stood when following began) come back.
+void HoersaalVerlassen();
 
 // The clock that chooses the frames: the local time moved by `versatz_us`
 // (the leading page's time of day less this one's), or this page's own again.

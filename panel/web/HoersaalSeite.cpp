@@ -1,9 +1,11 @@
 // The lecture hall's way into the program for the page's script
-// (hall_bridge.js): the state to send, and the state and clock to follow.
+// (hall_bridge.js): one THoersaalZustand in the program's memory, whose
+// fields the script reads and writes by the names and places given here,
+// the state to say, the state and clock to follow, and leaving.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -16,35 +18,52 @@ void ondrava_hall_offer();
 
 void HoersaalAnbieten() { ondrava_hall_offer(); }
 
+namespace {
+
+THoersaalZustand zustand_der_seite;
+
+// Each field by the name the hall's messages give it; every one 32 bits wide.
+struct TFeld {
+  const char* name;
+  std::size_t stelle;
+  bool ohne_vorzeichen;
+};
+constexpr TFeld kFelder[] = {
+    {"animation", offsetof(THoersaalZustand, Animation), false},
+    {"frames", offsetof(THoersaalZustand, Bildanzahl), false},
+    {"delay", offsetof(THoersaalZustand, Verzoegerung), false},
+    {"mode", offsetof(THoersaalZustand, Wiedergabe), false},
+    {"seed", offsetof(THoersaalZustand, Zufall), true},
+    {"frame", offsetof(THoersaalZustand, Bild), false},
+};
+static_assert(sizeof(THoersaalZustand) == 6 * 4, "six fields of 32 bits");
+
+}  // namespace
+
 extern "C" {
 
-// The state as JSON, valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* ondrava_hall_state() {
-  static std::string json;
-  const THoersaalZustand z = HoersaalZustand();
-  char text[200];
-  std::snprintf(
-      text, sizeof text,
-      "{\"animation\":%d,\"frames\":%d,\"delay\":%d,\"mode\":%d,\"seed\":%u,\"frame\":%d}",
-      z.Animation, z.Bildanzahl, z.Verzoegerung, static_cast<int>(z.Wiedergabe),
-      static_cast<unsigned>(z.Zufall), z.Bild);
-  json = text;
+EMSCRIPTEN_KEEPALIVE THoersaalZustand* ondrava_hall_zustand() { return &zustand_der_seite; }
+
+// The fields as JSON: {"animation": {"at": 0, "unsigned": false}, …}.
+EMSCRIPTEN_KEEPALIVE const char* ondrava_hall_felder() {
+  static const std::string json = [] {
+    std::string text = "{";
+    for (const TFeld& feld : kFelder) {
+      if (text.size() > 1) text += ",";
+      text += std::string("\"") + feld.name + "\":{\"at\":" + std::to_string(feld.stelle) +
+              ",\"unsigned\":" + (feld.ohne_vorzeichen ? "true" : "false") + "}";
+    }
+    return text + "}";
+  }();
   return json.c_str();
 }
 
-// Whether the state was valid, and so followed.
-EMSCRIPTEN_KEEPALIVE int ondrava_hall_follow(int animation, int frames, int delay, int mode,
-                                             double seed, int frame) {
-  if (!(seed >= 0 && seed <= 4294967295.0 && std::floor(seed) == seed)) return 0;
-  THoersaalZustand z;
-  z.Animation = animation;
-  z.Bildanzahl = frames;
-  z.Verzoegerung = delay;
-  z.Wiedergabe = static_cast<THoersaalWiedergabe>(mode);
-  z.Zufall = static_cast<std::uint32_t>(seed);
-  z.Bild = frame;
+EMSCRIPTEN_KEEPALIVE void ondrava_hall_lesen() { zustand_der_seite = HoersaalZustand(); }
+
+// Whether the state written there was valid, and so followed.
+EMSCRIPTEN_KEEPALIVE int ondrava_hall_folgen() {
   bool gefolgt = false;
-  platform::Dispatch([&] { gefolgt = HoersaalFolgen(z); });
+  platform::Dispatch([&] { gefolgt = HoersaalFolgen(zustand_der_seite); });
   return gefolgt ? 1 : 0;
 }
 
@@ -62,6 +81,10 @@ EMSCRIPTEN_KEEPALIVE void ondrava_hall_clock(double offset_ms) {
 
 EMSCRIPTEN_KEEPALIVE void ondrava_hall_controls(int enabled) {
   platform::Dispatch([&] { HoersaalBedienbar(enabled != 0); });
+}
+
+EMSCRIPTEN_KEEPALIVE void ondrava_hall_verlassen() {
+  platform::Dispatch([] { HoersaalVerlassen(); });
 }
 
 }  // extern "C"

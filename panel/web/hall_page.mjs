@@ -2,16 +2,18 @@
 // on an MQTT broker (over WebSockets); a page opened with
 // #folgen=<room>&broker=<URL> follows it: the leader's animation, frame
 // count, delay and random numbers, paused and stopped with it, its frames
-// chosen from the leader's clock.
+// chosen from the leader's clock. The rules are hall_rules.mjs's; this is
+// the page's side: the connection, the leader's box and the follower's line.
 import mqtt from 'mqtt';
 import { create as createQr } from 'qrcode/lib/core/qrcode.js';
 
 import * as hall from './hall_protocol.mjs';
+import { HallFollower, HallLeader, kTickMs } from './hall_rules.mjs';
 
 const kConnectTimeoutMs = 4000;
 const kReconnectMs = 1000;
-const kPollMs = 50;
-const kReassertMs = 250;
+// A page that serves this page answers a probe of its own within this.
+const kProbeMs = 5000;
 
 function element(tag, attributes = {}, ...children) {
   const node = document.createElement(tag);
@@ -26,15 +28,17 @@ function button(text, onClick) {
   return node;
 }
 
-// A WebSockets address that the page may connect to: ws: or wss: only.
-function brokerUrl(text) {
+// An address of one of `protocols`, or null.
+function addressOf(text, protocols) {
   try {
     const url = new URL(text);
-    return url.protocol === 'ws:' || url.protocol === 'wss:' ? url.href : null;
+    return protocols.includes(url.protocol) ? url.href : null;
   } catch {
     return null;
   }
 }
+const brokerUrl = (text) => addressOf(text, ['ws:', 'wss:']);
+const pageUrl = (text) => addressOf(text, ['http:', 'https:']);
 
 function servedOverHttp() { return location.protocol === 'http:' || location.protocol === 'https:'; }
 
@@ -46,17 +50,40 @@ function originBroker() {
 
 function fragment() { return new URLSearchParams(location.hash.replace(/^#/, '')); }
 
-// The address students open: this page where a server sent it, else the page
-// that the broker's own web server serves.
-function followerLink(room, broker) {
-  let base;
-  if (servedOverHttp()) {
-    base = location.origin + location.pathname + location.search;
-  } else {
-    const url = new URL(broker);
-    base = (url.protocol === 'wss:' ? 'https://' : 'http://') + url.host + '/';
-  }
-  return base + '#folgen=' + room + '&broker=' + encodeURIComponent(broker);
+// Whether `url` serves this page: opened in a hidden frame, this page says
+// so (the shell answers a probe at once, before the program starts).
+function servesThisPage(url) {
+  return new Promise((resolve) => {
+    const frame = element('iframe', { src: url + '#ondrava-probe', hidden: '', title: 'Prüfung der Seite' });
+    const done = (answer) => {
+      clearTimeout(timer);
+      window.removeEventListener('message', heard);
+      frame.remove();
+      resolve(answer);
+    };
+    const heard = (event) => {
+      if (event.source === frame.contentWindow && event.data === 'ondrava-seite') done(true);
+    };
+    const timer = setTimeout(() => done(false), kProbeMs);
+    window.addEventListener('message', heard);
+    document.body.append(frame);
+  });
+}
+
+// Where students find this page: this page where a server sent it; else the
+// address kept in #seite=; else the broker's own web server where it really
+// serves this page; else null (the box asks).
+async function pageAddress(broker) {
+  if (servedOverHttp()) return location.origin + location.pathname + location.search;
+  const kept = pageUrl(fragment().get('seite') || '');
+  if (kept) return kept;
+  const url = new URL(broker);
+  const candidate = (url.protocol === 'wss:' ? 'https://' : 'http://') + url.host + '/';
+  return (await servesThisPage(candidate)) ? candidate : null;
+}
+
+function followerLink(page, room, broker) {
+  return page.replace(/#.*$/, '') + '#folgen=' + room + '&broker=' + encodeURIComponent(broker);
 }
 
 // The QR code of `text` as an SVG of its modules, with the quiet zone of four.
@@ -118,9 +145,9 @@ async function firstAnswering(urls) {
 }
 
 const bar = element('div', { id: 'ondrava-hall' });
-const status = { role: null, room: null, offset: null, rtt: null, seq: 0, ended: false, applied: 0, syncs: 0, sent: null };
+let current = null;
 // What the tests and a curious lecturer may read: nothing secret.
-window.OndravaHall = { status: () => ({ ...status }) };
+window.OndravaHall = { status: () => (current ? current.status() : { role: null }) };
 
 // ---- leading ----
 
@@ -128,76 +155,81 @@ class Leading {
   constructor(client, url) {
     this.client = client;
     this.url = url;
-    this.key = hall.makeLeaderKey();
-    this.seq = 0;
-    this.sentAt = 0;
-    this.budget = new hall.PingBudget();
-    status.role = 'leader';
-    status.room = this.key.room;
-    client.on('connect', () => this.connected());
-    client.on('message', (topic, payload) => this.received(topic, payload));
+    this.rules = new HallLeader({
+      program: window.OndravaProgram,
+      send: (topic, payload, retain) => client.publish(topic, payload, { retain, qos: 0 }),
+    });
+    client.on('connect', () => {
+      this.say('Verbunden mit ' + url);
+      this.rules.connected();
+    });
+    client.on('message', (topic, payload) => this.rules.received(topic, payload));
     client.on('offline', () => this.say('Keine Verbindung zum Broker ' + url + ' – neuer Versuch …'));
-    client.subscribe([hall.topics.pings(this.key.room), hall.topics.state(this.key.room)]);
-    this.timer = setInterval(() => this.publish(false), kPollMs);
+    client.subscribe([hall.topics.pings(this.rules.room), hall.topics.state(this.rules.room)]);
+    this.ticker = setInterval(() => this.rules.tick(), kTickMs);
+    this.counter = setInterval(() => this.count(), 1000);
     this.showBox();
-    this.connected();
+    this.say('Verbunden mit ' + url);
+    this.rules.connected();
   }
 
-  // On every (re)connect: the state at once, for followers that connected meanwhile.
-  connected() {
-    this.say('Verbunden mit ' + this.url);
-    this.publish(true);
-  }
+  status() { return { role: 'leader', sent: this.rules.said.text, ...this.rules.status() }; }
 
-  // The state when it changed, and again every heartbeat.
-  publish(always, ended = false) {
-    const state = window.OndravaProgram.state();
-    const text = JSON.stringify(state);
-    const now = Date.now();
-    if (!always && !ended && text === status.sent && now - this.sentAt < hall.kHeartbeatMs) return;
-    status.sent = text;
-    this.sentAt = now;
-    this.seq += 1;
-    status.seq = this.seq;
-    const body = { seq: this.seq, t: hall.localClock(), ...state, ended };
-    this.client.publish(hall.topics.state(this.key.room), hall.sealed(this.key, body), { retain: true, qos: 0 });
-  }
+  say(text) { this.line.textContent = text; }
 
-  received(topic, payload) {
-    const room = this.key.room;
-    if (topic === hall.topics.state(room)) {
-      // Another's message took the retained place: the room's state is said
-      // again soon, once for a flood of them. One of this page's own, an echo
-      // or a replay, is left to the next heartbeat: answering an echo of an
-      // earlier state would send states round for ever.
-      if (!this.reassert && !hall.opened(payload, room, 'state', { key: this.key.publicKeyHex })) {
-        this.reassert = setTimeout(() => {
-          this.reassert = null;
-          if (leading === this) this.publish(true);
-        }, kReassertMs);
-      }
-      return;
-    }
-    const answer = hall.answerToPing(this.key, this.budget, topic, payload);
-    if (answer) this.client.publish(answer[0], answer[1], { qos: 0 });
+  count() {
+    const { following, estimated } = this.rules.status();
+    this.followers.textContent = (following === 1 ? '1 folgt' : following + ' folgen') + ', ' +
+                                 estimated + ' mit abgeglichener Uhr';
   }
-
-  say(text) { if (this.line) this.line.textContent = text; }
 
   showBox() {
-    const link = followerLink(this.key.room, this.url);
+    const room = this.rules.room;
     this.line = element('p', { class: 'ondrava-hall-line', 'aria-live': 'polite' });
-    const anchor = element('a', { href: link, id: 'ondrava-hall-link', target: '_blank', rel: 'noopener' }, link);
+    this.followers = element('p', { id: 'ondrava-hall-followers' }, '0 folgen, 0 mit abgeglichener Uhr');
+    this.linkPlace = element('div', { class: 'ondrava-hall-link' }, element('p', {}, 'Link wird ermittelt …'));
     this.box = element('div', { id: 'ondrava-hall-box', role: 'dialog', 'aria-labelledby': 'ondrava-hall-title' },
-      element('h2', { id: 'ondrava-hall-title' }, 'Hörsaal ' + this.key.room),
-      element('p', {}, 'Raum: ', element('strong', { id: 'ondrava-hall-room' }, this.key.room)),
-      element('p', {}, 'Link für die Studierenden:'), element('p', {}, anchor),
-      element('div', { class: 'ondrava-hall-qr' }, qrSvg(link)), this.line,
+      element('h2', { id: 'ondrava-hall-title' }, 'Hörsaal ' + room),
+      element('p', {}, 'Raum: ', element('strong', { id: 'ondrava-hall-room' }, room)),
+      this.linkPlace, this.followers, this.line,
       element('p', { class: 'ondrava-hall-buttons' },
         button('Schließen', () => { this.box.hidden = true; leadButton.focus(); }),
         button('Leitung beenden', () => this.stop())));
     document.body.append(this.box);
-    leadButton.textContent = 'Hörsaal ' + this.key.room;
+    leadButton.textContent = 'Hörsaal ' + room;
+    pageAddress(this.url).then((page) => (page ? this.showLink(page) : this.askPage()));
+  }
+
+  showLink(page) {
+    const link = followerLink(page, this.rules.room, this.url);
+    const anchor = element('a', { href: link, id: 'ondrava-hall-link', target: '_blank', rel: 'noopener' }, link);
+    this.linkPlace.replaceChildren(element('p', {}, 'Link für die Studierenden:'), element('p', {}, anchor),
+                                   element('div', { class: 'ondrava-hall-qr' }, qrSvg(link)));
+  }
+
+  // From disk, where the broker's server does not serve this page: the
+  // lecturer names where students find it, kept in this page's address.
+  askPage() {
+    const input = element('input', { type: 'url', id: 'ondrava-hall-page', required: '',
+                                      placeholder: 'https://server.example/ondrava.html' });
+    const error = element('p', { class: 'ondrava-hall-error', role: 'alert' });
+    const form = element('form', {},
+      element('label', { for: 'ondrava-hall-page' }, 'Adresse, unter der die Studierenden diese Seite finden'),
+      input, error, element('p', { class: 'ondrava-hall-buttons' }, element('button', { type: 'submit' }, 'Übernehmen')));
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      const page = pageUrl(input.value.trim());
+      if (!page) {
+        error.textContent = 'Bitte eine Adresse mit http:// oder https:// angeben.';
+        return;
+      }
+      const kept = fragment();
+      kept.set('seite', page);
+      history.replaceState(null, '', '#' + kept.toString());
+      this.showLink(page);
+    });
+    this.linkPlace.replaceChildren(form);
+    input.focus();
   }
 
   toggleBox() {
@@ -206,18 +238,16 @@ class Leading {
   }
 
   stop() {
-    clearInterval(this.timer);
-    this.publish(true, true);
+    clearInterval(this.ticker);
+    clearInterval(this.counter);
+    this.rules.stop();
     this.client.end(false);
     this.box.remove();
     leadButton.textContent = 'Hörsaal leiten';
-    status.role = null;
-    leading = null;
+    current = null;
     leadButton.focus();
   }
 }
-
-let leading = null;
 
 // Asks for the broker's address; null for Abbrechen.
 function askBroker(problem) {
@@ -246,7 +276,7 @@ function askBroker(problem) {
 }
 
 async function lead() {
-  if (leading) return leading.toggleBox();
+  if (current instanceof Leading) return current.toggleBox();
   leadButton.disabled = true;
   try {
     await programReady;
@@ -259,7 +289,7 @@ async function lead() {
       found = await firstAnswering([url]);
       problem = 'Kein Broker antwortet unter ' + url + '.';
     }
-    leading = new Leading(found.client, found.url);
+    current = new Leading(found.client, found.url);
   } finally {
     leadButton.disabled = false;
   }
@@ -269,101 +299,39 @@ async function lead() {
 
 class Following {
   constructor(room, url) {
-    this.room = room;
-    this.id = hall.randomFollowerId();
-    this.trusted = {};
-    this.estimate = new hall.ClockEstimate();
-    this.lastSeq = 0;
-    this.heardAt = Date.now();
-    this.ended = false;
-    status.role = 'follower';
-    status.room = room;
     this.text = element('span', {}, 'Verbinde mit Hörsaal ' + room + ' …');
     this.banner = element('div', { id: 'ondrava-hall-follow', role: 'status' }, this.text, ' ',
       button('Verlassen', () => this.leave()));
     bar.append(this.banner);
+    this.room = room;
     programReady.then((program) => {
       if (this.left) return;
       program.controls(false);
+      this.rules = new HallFollower({
+        room, program,
+        send: (topic, payload) => this.client.publish(topic, payload, { qos: 0 }),
+        changed: (status) => { this.text.textContent = status.text; },
+      });
       this.client = connect(url);
-      this.client.on('connect', () => this.synchronise());
-      this.client.on('message', (topic, payload) => this.received(topic, payload));
-      this.client.subscribe([hall.topics.state(room), hall.topics.pong(room, this.id)]);
-      this.resync = setInterval(() => this.synchronise(), hall.kResyncMs);
-      this.watch = setInterval(() => this.watchLeader(), 1000);
+      this.client.on('connect', () => this.rules.connected());
+      this.client.on('offline', () => this.rules.disconnected());
+      this.client.on('close', () => this.rules.disconnected());
+      this.client.on('message', (topic, payload) => this.rules.received(topic, payload));
+      this.client.subscribe(this.rules.topics);
+      this.ticker = setInterval(() => this.rules.tick(), kTickMs);
     });
   }
 
-  received(topic, payload) {
-    const at = hall.localClock();
-    if (topic === hall.topics.state(this.room)) return this.stateArrived(payload);
-    const pong = hall.opened(payload, this.room, 'pong', this.trusted);
-    if (pong && this.estimate.answered(pong, at)) this.heardAt = Date.now();
-  }
-
-  stateArrived(payload) {
-    const state = hall.opened(payload, this.room, 'state', this.trusted);
-    if (!state || state.seq <= this.lastSeq) return;
-    this.lastSeq = state.seq;
-    status.seq = state.seq;
-    this.heardAt = Date.now();
-    if (state.ended) return this.leaderGone();
-    if (this.ended) {
-      this.ended = false;
-      if (status.offset !== null) window.OndravaProgram.clock(status.offset);
-    }
-    status.ended = false;
-    window.OndravaProgram.follow(state);
-    status.applied += 1;
-    this.text.textContent = 'Folgt Hörsaal ' + this.room;
-  }
-
-  // A burst of pings; the one with the least round trip sets the clock.
-  async synchronise() {
-    if (this.synchronising) return;
-    this.synchronising = true;
-    const topic = hall.topics.ping(this.room, this.id);
-    const { best, again } = await this.estimate.measure(
-      (payload) => this.client.publish(topic, payload, { qos: 0 }), () => this.left);
-    this.synchronising = false;
-    if (!best || this.left) return;
-    if (again) setTimeout(() => this.synchronise(), hall.kRetryMs);
-    status.offset = best.offset;
-    status.rtt = best.rtt;
-    status.syncs += 1;
-    if (!this.ended) window.OndravaProgram.clock(best.offset);
-  }
-
-  // A leader whose page is hidden may say its state seldom, but it answers
-  // pings at once: silence is asked about before it counts as the end.
-  watchLeader() {
-    const silent = Date.now() - this.heardAt;
-    if (this.ended) return;
-    if (silent > hall.kLeaderGoneMs) return this.leaderGone();
-    if (silent > 2 * hall.kHeartbeatMs && this.client.connected) this.synchronise();
-  }
-
-  // The last animation plays on, on this page's own clock.
-  leaderGone() {
-    if (this.ended) return;
-    this.ended = true;
-    status.ended = true;
-    window.OndravaProgram.clock(null);
-    this.text.textContent = 'Hörsaal beendet';
-  }
+  status() { return { role: 'follower', ...(this.rules ? this.rules.status() : { room: this.room, phase: 'connecting' }) }; }
 
   leave() {
     this.left = true;
-    clearInterval(this.resync);
-    clearInterval(this.watch);
+    clearInterval(this.ticker);
     if (this.client) this.client.end(true);
-    if (window.OndravaProgram) {
-      window.OndravaProgram.clock(null);
-      window.OndravaProgram.controls(true);
-    }
+    if (window.OndravaProgram) window.OndravaProgram.leave();
     this.banner.remove();
     leadButton.hidden = false;
-    status.role = null;
+    current = null;
     history.replaceState(null, '', location.pathname + location.search);
   }
 }
@@ -380,10 +348,10 @@ if (asked.has('folgen')) {
   const url = brokerUrl(asked.get('broker') || '') || originBroker();
   if (hall.isRoom(room) && url) {
     leadButton.hidden = true;
-    new Following(room, url);
+    current = new Following(room, url);
   } else {
     bar.append(element('span', { role: 'alert' }, 'Dieser Link nennt keinen gültigen Hörsaal.'));
   }
 }
 
-window.addEventListener('pagehide', () => { if (leading) leading.stop(); });
+window.addEventListener('pagehide', () => { if (current instanceof Leading) current.stop(); });

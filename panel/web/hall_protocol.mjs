@@ -1,36 +1,28 @@
 // The lecture hall's messages, for the page and for the node clients that
-// measure it: a room named after the leading page's public key (ECDSA
-// P-256), its state and its answers to clock pings signed by that key, and
-// the offset to the leader's clock estimated from the ping with the least
-// round trip. Nothing here touches the page or the network.
+// test and measure it: a room named after the leading page's public key
+// (ECDSA P-256); the room's state, signed by that key; and the answers to
+// clock pings, gathered into batches that are signed once each: a batch's
+// answers are the leaves of a hash tree whose root is signed, and each
+// follower gets its own leaf with the hashes that lead from it to the root.
+// Reading a message checks everything that costs little (its size, form,
+// key and values) before anything that costs much; checking a signature is
+// a step of its own (`verified`), for the rules to budget. Nothing here
+// touches the page, the network or a timer.
 import { p256 } from '@noble/curves/nist.js';
 import { sha256 } from '@noble/hashes/sha2.js';
-import { bytesToHex, hexToBytes, randomBytes, utf8ToBytes } from '@noble/hashes/utils.js';
+import { bytesToHex, concatBytes, hexToBytes, randomBytes, utf8ToBytes } from '@noble/hashes/utils.js';
+
+import kLimits from './hall_limits.mjs';
+
+export const limits = kLimits;
 
 // A message longer than this is dropped unread; the broker refuses longer packets too.
 export const kMaxMessageBytes = 1024;
-// Pings a follower sends to measure the offset, and how far apart.
-export const kPingsPerBurst = 8;
-export const kPingSpacingMs = 125;
-// A fresh estimate this often, and after every reconnect; from the pings of
-// the last minute. While the best round trip is longer than kGoodRoundTripMs
-// another burst follows after kRetryMs, a few times.
-export const kResyncMs = 30000;
-export const kSampleAgeMs = 60000;
-export const kGoodRoundTripMs = 20;
-export const kRetryMs = 1000;
-// A burst begins at a random moment within this, so that a hall of phones
-// that (re)connect together do not queue their pings at the leader at once:
-// a ping that waits there makes its round trip look one-sided.
-export const kBurstSpreadMs = 2000;
-export const kQuickRetries = 5;
-// The leader says its state again this often; followers that hear nothing
-// signed for kLeaderGoneMs say the hall has ended.
-export const kHeartbeatMs = 3000;
-export const kLeaderGoneMs = 10000;
-// Pings the leader answers per follower: a bucket of this many, refilled at this rate.
-export const kPingBucket = 10;
-export const kPingsPerSecond = 5;
+const kMaxPingBytes = 64;
+// Answers in one batch at most: a tree of depth 6, which keeps each
+// follower's answer (its leaf and six hashes) well under kMaxMessageBytes.
+export const kBatchLeaves = 64;
+const kTreeDepth = Math.log2(kBatchLeaves);
 
 const kRoomAlphabet = 'abcdefghijklmnopqrstuvwxyz234567';
 const kRoomLength = 12;
@@ -39,11 +31,14 @@ const kRoomPattern = new RegExp('^[' + kRoomAlphabet + ']{' + kRoomLength + '}$'
 const kTokenPattern = /^[0-9a-f]{16}$/;
 const isToken = (text) => typeof text === 'string' && kTokenPattern.test(text);
 const randomToken = () => bytesToHex(randomBytes(8));
+const isHash = (text) => typeof text === 'string' && /^[0-9a-f]{64}$/.test(text);
 
 export const Mode = { stopped: 0, paused: 1, playing: 2 };
 
 export function isRoom(text) { return typeof text === 'string' && kRoomPattern.test(text); }
 export const isFollowerId = isToken;
+export const randomFollowerId = randomToken;
+export const randomNonce = randomToken;
 
 export const topics = {
   state: (room) => 'ondrava/' + room + '/state',
@@ -51,6 +46,14 @@ export const topics = {
   pings: (room) => 'ondrava/' + room + '/ping/+',
   pong: (room, id) => 'ondrava/' + room + '/pong/' + id,
 };
+
+// The follower id of a ping's topic in the room, or null.
+export function pingSender(room, topic) {
+  const prefix = topics.ping(room, '');
+  if (!topic.startsWith(prefix)) return null;
+  const id = topic.slice(prefix.length);
+  return isFollowerId(id) ? id : null;
+}
 
 // The first 60 bits of the key's SHA-256, in base 32: a room code nobody can
 // take over without the key.
@@ -70,44 +73,40 @@ export function roomOf(publicKey) {
   return room;
 }
 
-// A key pair made for one leading: its secret stays in this object.
+// A key pair made for one leading: its secret stays in this object, which
+// counts its signatures.
 export function makeLeaderKey() {
   const secretKey = p256.utils.randomSecretKey();
   const publicKey = p256.getPublicKey(secretKey, true);
-  return {
+  const key = {
     room: roomOf(publicKey),
     publicKeyHex: bytesToHex(publicKey),
-    sign: (body) => bytesToHex(p256.sign(utf8ToBytes(body), secretKey)),
+    signatures: 0,
+    sign: (body) => {
+      key.signatures += 1;
+      return bytesToHex(p256.sign(utf8ToBytes(body), secretKey));
+    },
   };
+  return key;
 }
 
-export const randomFollowerId = randomToken;
-export const randomNonce = randomToken;
+// ---- the state ----
 
-// A signed message: the body as its text, the signature and the key.
-export function sealed(key, body) {
-  const text = JSON.stringify(body);
-  return JSON.stringify({ b: text, s: key.sign(text), k: key.publicKeyHex });
-}
-
-function isInt(value, min, max) {
+function isInt(value, [min, max]) {
   return Number.isInteger(value) && value >= min && value <= max;
 }
+const isTime = (value) => typeof value === 'number' && Number.isFinite(value);
 
 const kStateChecks = {
-  seq: (v) => isInt(v, 1, Number.MAX_SAFE_INTEGER),
-  t: (v) => typeof v === 'number' && Number.isFinite(v),
-  animation: (v) => isInt(v, 0, 4),
-  frames: (v) => isInt(v, 1, 1000),
-  delay: (v) => isInt(v, 1, 10000),
-  mode: (v) => isInt(v, 0, 2),
-  seed: (v) => isInt(v, 0, 4294967295),
-  frame: (v) => isInt(v, -1, 999),
+  seq: (v) => isInt(v, [1, Number.MAX_SAFE_INTEGER]),
+  t: isTime,
+  animation: (v) => isInt(v, kLimits.animation),
+  frames: (v) => isInt(v, kLimits.frames),
+  delay: (v) => isInt(v, kLimits.delay),
+  mode: (v) => isInt(v, kLimits.mode),
+  seed: (v) => isInt(v, kLimits.seed),
+  frame: (v) => isInt(v, kLimits.frame),
   ended: (v) => typeof v === 'boolean',
-};
-const kPongChecks = {
-  nonce: isToken,
-  t: (v) => typeof v === 'number' && Number.isFinite(v),
 };
 
 function hasExactly(body, checks) {
@@ -122,123 +121,158 @@ function textOf(payload) {
   return typeof payload === 'string' ? payload : new TextDecoder('utf-8', { fatal: true }).decode(payload);
 }
 
-// The body of a message signed by the room's key, or null for anything else:
-// too long, not JSON, not of the form, another key, a signature that fails.
-// `kind` is 'state' or 'pong'. `trusted` remembers the verified key's text.
-export function opened(payload, room, kind, trusted = {}) {
-  if (!payload || payload.length > kMaxMessageBytes) return null;
-  let outer, body;
+// The JSON of a message no longer than `limit`, or null.
+function parsed(payload, limit) {
+  if (!payload || payload.length > limit) return null;
   try {
-    outer = JSON.parse(textOf(payload));
-    if (!hasExactly(outer, { b: (v) => typeof v === 'string', s: (v) => /^[0-9a-f]{128}$/.test(v),
-                             k: (v) => /^0[23][0-9a-f]{64}$/.test(v) })) return null;
-    if (outer.k !== trusted.key) {
-      if (roomOf(hexToBytes(outer.k)) !== room) return null;
-    }
-    if (!p256.verify(hexToBytes(outer.s), utf8ToBytes(outer.b), hexToBytes(outer.k))) return null;
-    trusted.key = outer.k;
-    body = JSON.parse(outer.b);
+    return JSON.parse(textOf(payload));
   } catch {
     return null;
   }
-  return hasExactly(body, kind === 'state' ? kStateChecks : kPongChecks) ? body : null;
 }
 
-// A ping's payload, or null when it is not one.
-export function pingNonce(payload) {
-  if (!payload || payload.length > 64) return null;
+function parsedText(text) {
   try {
-    const ping = JSON.parse(textOf(payload));
-    return hasExactly(ping, { nonce: kPongChecks.nonce }) ? ping.nonce : null;
+    return JSON.parse(text);
   } catch {
     return null;
   }
+}
+
+const kSignedChecks = {
+  b: (v) => typeof v === 'string',
+  s: (v) => typeof v === 'string' && /^[0-9a-f]{128}$/.test(v),
+  k: (v) => typeof v === 'string' && /^0[23][0-9a-f]{64}$/.test(v),
+};
+
+// Whether a message's key is the room's: the key verified before, else one
+// whose code is the room's. `trusted` remembers the key once a signature
+// by it held.
+function keyFits(k, room, trusted) {
+  return k === trusted.key || roomOf(hexToBytes(k)) === room;
+}
+
+// The body of the room's state `payload`, unverified: null for anything
+// too long, not JSON, not of the form, with values out of range or
+// another room's key. `verified` checks its signature.
+export function stateCandidate(payload, room, trusted = {}) {
+  const outer = parsed(payload, kMaxMessageBytes);
+  if (!hasExactly(outer, kSignedChecks) || !keyFits(outer.k, room, trusted)) return null;
+  const body = parsedText(outer.b);
+  if (!hasExactly(body, kStateChecks) || body.frame >= body.frames) return null;
+  return { outer, body };
+}
+
+// What a batch of answers says of the state: its number and the hash of its
+// body's text, so that a follower knows the leader's state among forgeries
+// without checking a signature of its own.
+export function stateHash(text) { return bytesToHex(sha256(utf8ToBytes(text))).slice(0, 32); }
+
+// A signed message: the body as its text, the signature and the key.
+export function sealed(key, body) {
+  const text = JSON.stringify(body);
+  return JSON.stringify({ b: text, s: key.sign(text), k: key.publicKeyHex });
+}
+
+// Whether a candidate's signature holds; the one costly step. Its key is
+// then the room's trusted key.
+export function verified(candidate, trusted = {}) {
+  const { outer } = candidate;
+  let holds = false;
+  try {
+    holds = p256.verify(hexToBytes(outer.s), utf8ToBytes(outer.b), hexToBytes(outer.k));
+  } catch {
+    holds = false;
+  }
+  if (holds) trusted.key = outer.k;
+  return holds;
+}
+
+// ---- pings and their answers ----
+
+export function pingPayload(nonce, estimated) {
+  return JSON.stringify({ nonce, e: estimated ? 1 : 0 });
+}
+
+// A ping: its nonce, and whether its sender has a clock estimate; or null.
+export function pingOf(payload) {
+  const ping = parsed(payload, kMaxPingBytes);
+  if (!hasExactly(ping, { nonce: isToken, e: (v) => v === 0 || v === 1 })) return null;
+  return { nonce: ping.nonce, estimated: ping.e === 1 };
+}
+
+// The hash tree: leaves and nodes hashed apart, a level of odd length
+// filled with a hash no leaf or node can have.
+const kLeafTag = Uint8Array.of(0);
+const kNodeTag = Uint8Array.of(1);
+const kFill = sha256(Uint8Array.of(2));
+const leafHash = (text) => sha256(concatBytes(kLeafTag, utf8ToBytes(text)));
+const nodeHash = (left, right) => sha256(concatBytes(kNodeTag, left, right));
+
+// The root over the leaves' texts, and each leaf's path: the sibling
+// hashes from the leaf up.
+function hashTree(texts) {
+  let level = texts.map(leafHash);
+  let positions = texts.map((_, i) => i);
+  const paths = texts.map(() => []);
+  while (level.length > 1) {
+    if (level.length % 2) level.push(kFill);
+    positions.forEach((position, i) => paths[i].push(level[position ^ 1]));
+    const next = [];
+    for (let j = 0; j < level.length; j += 2) next.push(nodeHash(level[j], level[j + 1]));
+    level = next;
+    positions = positions.map((position) => position >> 1);
+  }
+  return { root: level[0], paths };
+}
+
+// The root that a leaf's text and path lead to, or null.
+function rootOf(text, index, path) {
+  let hash = leafHash(text);
+  for (const sibling of path) {
+    hash = index & 1 ? nodeHash(sibling, hash) : nodeHash(hash, sibling);
+    index >>= 1;
+  }
+  return index === 0 ? bytesToHex(hash) : null;
+}
+
+// The leader's answers to `pings` ({id, nonce, received}, at most
+// kBatchLeaves), under one signature: [topic, payload] for each. `sent` is
+// the leader's clock as the answers leave (NTP's t3); `received` each
+// ping's arrival (t2); `said` the state last said ({seq, hash}).
+export function answerBatch(key, pings, sent, said) {
+  const texts = pings.map(({ nonce, received }) => JSON.stringify({ nonce, t: received }));
+  const { root, paths } = hashTree(texts);
+  const body = JSON.stringify({ root: bytesToHex(root), t: sent, q: said.seq, h: said.hash });
+  const s = key.sign(body);
+  return pings.map(({ id }, i) => [topics.pong(key.room, id),
+    JSON.stringify({ b: body, s, k: key.publicKeyHex, i, l: texts[i], p: paths[i].map(bytesToHex) })]);
+}
+
+const kPongChecks = {
+  ...kSignedChecks,
+  i: (v) => isInt(v, [0, kBatchLeaves - 1]),
+  l: (v) => typeof v === 'string' && v.length <= 100,
+  p: (v) => Array.isArray(v) && v.length <= kTreeDepth && v.every(isHash),
+};
+
+// An answer to one of this follower's pings, unverified: its nonce, the
+// leader's times (t2 and t3), the state it said last, and what `verified` checks; null for
+// anything else. `wanted(nonce)` says whether a nonce is outstanding, asked
+// before the tree's hashes are computed.
+export function pongCandidate(payload, room, trusted, wanted) {
+  const outer = parsed(payload, kMaxMessageBytes);
+  if (!hasExactly(outer, kPongChecks) || !keyFits(outer.k, room, trusted)) return null;
+  const leaf = parsedText(outer.l);
+  if (!hasExactly(leaf, { nonce: isToken, t: isTime }) || !wanted(leaf.nonce)) return null;
+  const body = parsedText(outer.b);
+  if (!hasExactly(body, { root: isHash, t: isTime, q: (v) => isInt(v, [0, Number.MAX_SAFE_INTEGER]),
+                          h: (v) => typeof v === 'string' && /^[0-9a-f]{32}$/.test(v) })) return null;
+  if (rootOf(outer.l, outer.i, outer.p.map((hash) => hexToBytes(hash))) !== body.root) return null;
+  return { outer, nonce: leaf.nonce, received: leaf.t, sent: body.t, said: { seq: body.q, hash: body.h } };
 }
 
 // The local time as an epoch in ms: the clock whose time of day chooses the frame.
 export function localClock(now = Date.now()) {
   return now - new Date(now).getTimezoneOffset() * 60000;
-}
-
-// One round trip: sent at t0 and answered at t3 (this clock), the leader's
-// clock `t` at its answer.
-function sample(t0, t, t3) {
-  return { rtt: t3 - t0, offset: t - (t0 + t3) / 2, at: t3 };
-}
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// A follower's estimate of the leader's clock: the offset of the ping with
-// the least round trip among the last minute's. An answer held up by a
-// build or a busy network does not set the clock; while the best is longer
-// than kGoodRoundTripMs, `measure` says to measure again soon, a few times.
-export class ClockEstimate {
-  constructor() {
-    this.pending = new Map();
-    this.samples = [];
-    this.retries = 0;
-  }
-
-  // A burst of pings given to `send`, each a payload; `stopped` ends it early.
-  // Returns the best sample (null for none) and whether to measure again after kRetryMs.
-  async measure(send, stopped = () => false) {
-    this.pending.clear();
-    await pause(Math.random() * kBurstSpreadMs);
-    for (let k = 0; k < kPingsPerBurst && !stopped(); k++) {
-      const nonce = randomNonce();
-      this.pending.set(nonce, localClock());
-      send(JSON.stringify({ nonce }));
-      await pause(kPingSpacingMs * (0.5 + Math.random()));
-    }
-    await pause(4 * kPingSpacingMs);
-    const now = localClock();
-    this.samples = this.samples.filter((s) => now - s.at < kSampleAgeMs);
-    let best = null;
-    for (const s of this.samples) if (!best || s.rtt < best.rtt) best = s;
-    const again = !!best && best.rtt > kGoodRoundTripMs && this.retries < kQuickRetries;
-    this.retries = again ? this.retries + 1 : 0;
-    return { best, again };
-  }
-
-  // A verified answer that arrived at `at` (taken before verifying it, which
-  // takes a while): whether it answered a ping of this burst.
-  answered(pong, at) {
-    const t0 = this.pending.get(pong.nonce);
-    if (t0 === undefined) return false;
-    this.pending.delete(pong.nonce);
-    this.samples.push(sample(t0, pong.t, at));
-    return true;
-  }
-}
-
-// The leader's signed answer to a ping on `topic`, within the follower's
-// budget: [topic, message], or null for none.
-export function answerToPing(key, budget, topic, payload, clock = localClock) {
-  const id = topic.slice(topics.ping(key.room, '').length);
-  if (!isFollowerId(id)) return null;
-  const nonce = pingNonce(payload);
-  if (!nonce || !budget.take(id)) return null;
-  const t = clock();
-  return [topics.pong(key.room, id), sealed(key, { nonce, t })];
-}
-
-// The leader's limit of pings per follower.
-export class PingBudget {
-  constructor(now = () => Date.now()) { this.now = now; this.buckets = new Map(); }
-  take(id) {
-    const now = this.now();
-    const bucket = this.buckets.get(id) || { tokens: kPingBucket, at: now };
-    bucket.tokens = Math.min(kPingBucket, bucket.tokens + ((now - bucket.at) / 1000) * kPingsPerSecond);
-    bucket.at = now;
-    const granted = bucket.tokens >= 1;
-    if (granted) bucket.tokens -= 1;
-    this.buckets.set(id, bucket);
-    if (this.buckets.size > 5000) this.forgetIdle(now);
-    return granted;
-  }
-  forgetIdle(now) {
-    for (const [id, bucket] of this.buckets) {
-      if (now - bucket.at > 60000) this.buckets.delete(id);
-    }
-  }
 }

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "panel/Hoersaal.h"
+#include "panel/HoersaalGrenzen.h"
 #include "panel/OndravaNpas.h"
 #include "platform/pure/Clock.h"
 #include "platform/pure/Random.h"
@@ -17,7 +19,7 @@ namespace {
 class Hoersaal : public testing_support::PanelFixture {
  protected:
   void TearDown() override {
-    HoersaalUhr(std::nullopt);
+    HoersaalVerlassen();
     RandSeed = seed_before_;
     PanelFixture::TearDown();
   }
@@ -136,4 +138,49 @@ TEST_F(Hoersaal, TheLeadersClockIsTheLocalTimeMovedAndMovesInPlace) {
   HoersaalUhr(std::nullopt);
   EXPECT_TRUE(nahe(versetzt_um(), 0));
   EXPECT_NE(Form2->VideoThread, nullptr);
+}
+
+// The hall's table of limits is the panel's own: each slider's range.
+TEST_F(Hoersaal, TheLimitsOfAStateAreTheSlidersRanges) {
+  const auto bereich = [](const TTrackBar& bar) {
+    return std::pair<std::int64_t, std::int64_t>(bar.Min, bar.Max);
+  };
+  const auto grenzen = [](const THoersaalGrenze& g) { return std::pair(g.Min, g.Max); };
+  EXPECT_EQ(grenzen(hoersaal_grenzen::delay), bereich(*Form1->TrackBar1));
+  EXPECT_EQ(grenzen(hoersaal_grenzen::frames), bereich(*Form1->TrackBar2));
+  EXPECT_EQ(hoersaal_grenzen::frame.Max, Form1->TrackBar2->Max - 1);
+}
+
+// A follower that closed its video window with a key gets it back with the
+// leader's next state, playing or paused.
+TEST_F(Hoersaal, AVideoWindowClosedWhileFollowingComesBackWithTheNextState) {
+  const auto spielt = Zustand(1, 16, 40, THoersaalWiedergabe::Spielt, 0);
+  ASSERT_TRUE(HoersaalFolgen(spielt));
+  const TBildSequenz* gebaut = Form2->Sequenz.get();
+  platform::test_input::TypeCharacter(*Form2, 'a');
+  ASSERT_FALSE(Form2->Visible);
+  ASSERT_TRUE(HoersaalFolgen(spielt));
+  EXPECT_TRUE(Form2->Visible);
+  EXPECT_NE(Form2->VideoThread, nullptr);
+  EXPECT_EQ(Form2->Sequenz.get(), gebaut) << "the same frames, not built again";
+  platform::test_input::TypeCharacter(*Form2, 'a');
+  ASSERT_TRUE(HoersaalFolgen(Zustand(1, 16, 40, THoersaalWiedergabe::Pausiert, 0, 3)));
+  EXPECT_TRUE(Form2->Visible);
+  EXPECT_EQ(Form2->GezeigtesBild, 3);
+}
+
+// Leaving gives the page its own random stream back, where it stood when
+// following began: its next noise is the noise it would have built.
+TEST_F(Hoersaal, LeavingGivesThePageItsOwnRandomStreamBack) {
+  RandSeed = 4711;
+  HoersaalBedienbar(false);
+  EXPECT_EQ(Form1->AccessibleName, std::string("Bedienfeld, gesperrt: folgt dem Hörsaal"));
+  ASSERT_TRUE(HoersaalFolgen(Zustand(2, 16, 40, THoersaalWiedergabe::Spielt, 99)));
+  ASSERT_TRUE(HoersaalFolgen(Zustand(3, 16, 40, THoersaalWiedergabe::Spielt, 98)));
+  HoersaalVerlassen();
+  EXPECT_EQ(Form1->AccessibleName, std::string("Bedienfeld"));
+  EXPECT_TRUE(Form1->Flussflicker->Enabled);
+  testing_support::Click(*Form1->Flussflicker);
+  ASSERT_NE(Form2->Sequenz, nullptr);
+  EXPECT_EQ(Form2->Sequenz->Zufallsbeginn, 4711u);
 }

@@ -10,10 +10,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import mqtt from 'mqtt';
-import * as hall from '../../panel/web/hall_protocol.mjs';
 import { kEngines } from './engines.mjs';
-import { freePort, startBroker } from './hall_support.mjs';
+import { freePort, nodeLeader, startBroker } from './hall_support.mjs';
 import { bmpPixels, frameName, nativeFiles } from './support.mjs';
 import { until } from './wait.mjs';
 
@@ -202,29 +200,20 @@ describe(kEngine, () => {
     const broker = await startBroker(port);
     // The leader: a client of the test's own doing what a leading page does,
     // its clock 5 s ahead of the page's.
-    const key = hall.makeLeaderKey();
-    const budget = new hall.PingBudget();
     const leaderAhead = 5000;
-    const leader = mqtt.connect('ws://127.0.0.1:' + port + '/');
+    const state = { animation: 2, frames: 16, delay: 40, mode: 2, seed: 123456789, frame: -1 };
+    const leader = nodeLeader('ws://127.0.0.1:' + port + '/', state, { aheadMs: leaderAhead });
     try {
-      await new Promise((resolve) => leader.once('connect', resolve));
-      leader.on('message', (topic, payload) => {
-        const answer = hall.answerToPing(key, budget, topic, payload, () => hall.localClock() + leaderAhead);
-        if (answer) leader.publish(answer[0], answer[1]);
-      });
-      await new Promise((resolve) => leader.subscribe(hall.topics.pings(key.room), resolve));
-      const state = { animation: 2, frames: 16, delay: 40, mode: 2, seed: 123456789, frame: -1 };
-      const body = { seq: 1, t: hall.localClock() + leaderAhead, ...state, ended: false };
-      leader.publish(hall.topics.state(key.room), hall.sealed(key, body), { retain: true });
-
+      await new Promise((resolve) => leader.client.once('connect', resolve));
       const base = 'http://127.0.0.1:' + port + '/';
-      await engine.open({ url: base + '#folgen=' + key.room + '&broker=' + encodeURIComponent('ws://127.0.0.1:' + port + '/') });
+      await engine.open({ url: base + '#folgen=' + leader.room + '&broker=' + encodeURIComponent('ws://127.0.0.1:' + port + '/') });
       await until(() => engine.evaluate(() => {
         const s = window.OndravaHall.status();
         return s.offset !== null && s.rtt <= 40 && window.OndravaProgram.state().seed === 123456789;
       }), 'the follower has the state and the leader\'s clock');
       const status = await engine.evaluate(() => window.OndravaHall.status());
       assert.ok(Math.abs(status.offset - leaderAhead) < 40, 'the offset estimated: ' + status.offset);
+      assert.equal(status.text, 'Folgt Hörsaal ' + leader.room);
       assert.ok(await engine.evaluate(() => [...document.querySelectorAll('button')]
         .find((b) => b.textContent.trim() === 'Flicker + Stern').disabled), 'the panel is disabled');
       const size = await engine.evaluate(() => [document.querySelector('canvas').width, document.querySelector('canvas').height]);
@@ -232,7 +221,7 @@ describe(kEngine, () => {
       await assertFrameOfTheMoment(files, 'flicker', 40, 'following', status.offset);
       await closeChecked();
     } finally {
-      leader.end(true);
+      leader.end();
       await broker.stop();
     }
   });

@@ -7,6 +7,7 @@ import { pathToFileURL } from 'node:url';
 import mqtt from 'mqtt';
 
 import * as hall from '../../panel/web/hall_protocol.mjs';
+import * as rules from '../../panel/web/hall_rules.mjs';
 import { button, launch, pageFile, windows } from './support.mjs';
 import { fingerprint, frameOnShow, freePort, nativeFingerprints, openHallPage, openHallPages,
          startBroker, step } from './hall_support.mjs';
@@ -57,8 +58,9 @@ async function assertInStep(leader, followers, what) {
   await until(async () => {
     for (const { page } of followers) {
       const [state, status] = await page.evaluate(() => [OndravaProgram.state(), OndravaHall.status()]);
-      // The page measures again while its best round trip is long (a busy machine).
-      if (!sameState(state, wanted) || status.offset === null || status.rtt > 2 * hall.kGoodRoundTripMs) return false;
+      // A round trip of at most 40 ms bounds the offset's error to 20 ms, half a
+      // frame here; the page measures again while its best is poor (a busy machine).
+      if (!sameState(state, wanted) || status.offset === null || status.rtt > 40) return false;
     }
     return true;
   }, what + ': every follower has the leader\'s state and clock', 180);
@@ -221,7 +223,9 @@ describe('hallfaults', () => {
       const followerId = pings[0].t.split('/').pop();
       const nonce = JSON.parse(pings[0].payload.toString()).nonce;
       const pongTopic = hall.topics.pong(room, followerId);
-      for (const payload of [hall.sealed(other, { nonce, t: Date.now() + 3600000 }), 'garbage', '{"nonce":1}']) {
+      const [[, otherPong]] = hall.answerBatch(other, [{ id: followerId, nonce, received: Date.now() + 3600000 }],
+                                              Date.now() + 3600000, { seq: 0, hash: '0'.repeat(32) });
+      for (const payload of [otherPong, 'garbage', '{"nonce":1}']) {
         await new Promise((resolve) => spy.publish(pongTopic, payload, {}, resolve));
       }
       await assertInStep(leader, followers, 'after the forgeries');
@@ -232,14 +236,14 @@ describe('hallfaults', () => {
       const answers = await received(spy, hall.topics.pong(room, floodId));
       const floodStart = Date.now();
       for (let k = 0; k < 200; k++) {
-        spy.publish(hall.topics.ping(room, floodId), JSON.stringify({ nonce: hall.randomNonce() }));
+        spy.publish(hall.topics.ping(room, floodId), hall.pingPayload(hall.randomNonce(), false));
       }
       // The leader answers in order: once a later ping's answer is here, so are the flood's.
       const markerId = hall.randomFollowerId();
       const marker = await received(spy, hall.topics.pong(room, markerId));
-      spy.publish(hall.topics.ping(room, markerId), JSON.stringify({ nonce: hall.randomNonce() }));
+      spy.publish(hall.topics.ping(room, markerId), hall.pingPayload(hall.randomNonce(), false));
       await until(() => marker.length > 0, 'the leader has answered a ping after the flood');
-      const allowed = hall.kPingBucket + Math.ceil(((Date.now() - floodStart) / 1000) * hall.kPingsPerSecond);
+      const allowed = rules.kPingBucket + Math.ceil(((Date.now() - floodStart) / 1000) * rules.kPingsPerSecond);
       assert.ok(answers.length <= allowed, answers.length + ' answers, at most ' + allowed);
       spy.end(true);
 

@@ -6,6 +6,10 @@ import { createServer } from 'node:net';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import mqtt from 'mqtt';
+
+import * as hall from '../../panel/web/hall_protocol.mjs';
+import { HallFollower, HallLeader, kTickMs } from '../../panel/web/hall_rules.mjs';
 import { bmpPixels, kZone, nativeFiles, pageFile } from './support.mjs';
 import { until } from './wait.mjs';
 
@@ -159,4 +163,54 @@ export function nativeFingerprints(state, width, height) {
     nativeCache.set(key, prints);
   }
   return nativeCache.get(key);
+}
+
+// ---- the hall's parties in node, doing what the pages do ----
+
+export function connectClient(url, options = {}) {
+  return mqtt.connect(url, { protocolVersion: 4, clean: true, keepalive: 10, reconnectPeriod: 1000,
+                             connectTimeout: 4000, ...options });
+}
+
+// A leader of the test's own on the broker at `url`: its panel's `state`
+// (change() sets another), its clock `aheadMs` ahead of this machine's.
+export function nodeLeader(url, state, { aheadMs = 0 } = {}) {
+  const program = { current: { ...state }, state() { return { ...this.current }; } };
+  const client = connectClient(url);
+  const rules = new HallLeader({
+    program, clock: { now: () => Date.now(), local: () => hall.localClock() + aheadMs },
+    send: (topic, payload, retain) => client.publish(topic, payload, { retain, qos: 0 }),
+  });
+  client.on('connect', () => rules.connected());
+  client.on('message', (topic, payload) => rules.received(topic, payload));
+  client.subscribe([hall.topics.pings(rules.room), hall.topics.state(rules.room)]);
+  const ticker = setInterval(() => rules.tick(), kTickMs);
+  return {
+    rules, client, room: rules.room,
+    change(next) { program.current = { ...program.current, ...next }; },
+    end() { clearInterval(ticker); client.end(true); },
+  };
+}
+
+// A follower of the test's own: the page's rules with a program that keeps
+// what it is told.
+export function nodeFollower(url, room, { shiftMs = 0 } = {}) {
+  const program = {
+    current: null, offset: null,
+    state() { return this.current ? { ...this.current } : { mode: hall.Mode.stopped }; },
+    follow(state) { this.current = { ...state }; return true; },
+    clock(offset) { this.offset = offset; },
+  };
+  const client = connectClient(url);
+  const rules = new HallFollower({
+    room, program, clock: { now: () => Date.now(), local: () => hall.localClock() + shiftMs },
+    send: (topic, payload) => client.publish(topic, payload, { qos: 0 }),
+  });
+  client.on('connect', () => rules.connected());
+  client.on('offline', () => rules.disconnected());
+  client.on('close', () => rules.disconnected());
+  client.on('message', (topic, payload) => rules.received(topic, payload));
+  client.subscribe(rules.topics);
+  const ticker = setInterval(() => rules.tick(), kTickMs);
+  return { rules, client, program, end() { clearInterval(ticker); client.end(true); } };
 }
