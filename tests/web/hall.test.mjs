@@ -245,19 +245,53 @@ describe('hallfaults', () => {
       await until(() => marker.length > 0, 'the leader has answered a ping after the flood');
       const allowed = rules.kPingBucket + Math.ceil(((Date.now() - floodStart) / 1000) * rules.kPingsPerSecond);
       assert.ok(answers.length <= allowed, answers.length + ' answers, at most ' + allowed);
+
+      // Pings from ever new ids: the leader signs a batch of answers at most every 100 ms.
+      const leaderBefore = await leader.evaluate(() => OndravaHall.status());
+      const newIdsStart = Date.now();
+      for (let k = 0; k < 2000; k++) {
+        spy.publish(hall.topics.ping(room, hall.randomFollowerId()), hall.pingPayload(hall.randomNonce(), false));
+      }
+      // Read all, and the last batch gone.
+      const leaderAfter = await until(() => leader.evaluate((known) => {
+        const status = OndravaHall.status();
+        return status.followersKnown >= known && status.waiting === 0 ? status : null;
+      }, leaderBefore.followersKnown + 2000), 'the leader has read the pings from new ids');
+      const batches = Math.ceil((Date.now() - newIdsStart) / rules.kBatchMs) + 1;
+      const signed = leaderAfter.signatures - leaderBefore.signatures - (leaderAfter.seq - leaderBefore.seq);
+      assert.ok(signed <= batches, signed + ' batches signed in ' + (Date.now() - newIdsStart) + ' ms');
+      assert.ok(leaderAfter.followersKnown <= rules.kMaxFollowers);
+
+      step('forged states in a flood');
+      // Forged states, ever newer, with the leader's key: a follower checks a
+      // few signatures a second and follows on.
+      const checkedBefore = await Promise.all(followers.map(({ page }) => page.evaluate(() => OndravaHall.status().checked)));
+      const forgeryStart = Date.now();
+      for (let k = 0; k < 600; k++) {
+        const text = JSON.stringify({ ...body, seq: body.seq + 2000 + k, t: hall.localClock(), animation: 3 });
+        spy.publish(hall.topics.state(room), JSON.stringify({ b: text, s: 'ab'.repeat(64), k: outer.k }), { retain: true });
+      }
+      await new Promise((resolve) => spy.publish(hall.topics.state(room), 'the end of the forgeries', {}, resolve));
+      const seconds = (Date.now() - forgeryStart) / 1000 + 1;
+      for (const [k, { page }] of followers.entries()) {
+        const { checked, phase } = await page.evaluate(() => OndravaHall.status());
+        const bound = rules.kStateChecks.bucket + rules.kPongChecks.bucket +
+                      Math.ceil(seconds * (rules.kStateChecks.perSecond + rules.kPongChecks.perSecond));
+        assert.ok(checked - checkedBefore[k] <= bound, 'follower ' + k + ': ' + (checked - checkedBefore[k]) +
+                  ' signatures checked in ' + seconds.toFixed(1) + ' s, at most ' + bound);
+        assert.equal(phase, 'following', 'follower ' + k + ' follows on');
+      }
+      await assertInStep(leader, followers, 'after the flood of forged states');
       spy.end(true);
 
       step('the broker restarts');
-      // The broker restarted: both sides reconnect, measure again and follow again.
-      const syncs = await Promise.all(followers.map(({ page }) => page.evaluate(() => OndravaHall.status().syncs)));
+      // The broker stopped: the followers say so and play on, on the leader's
+      // clock; restarted, both sides reconnect and follow again.
       await broker.stop();
+      for (const { page } of followers) {
+        await page.getByText('Keine Verbindung – neuer Versuch …', { exact: true }).waitFor();
+      }
       broker = await startBroker(port);
-      await until(async () => {
-        for (const [k, { page }] of followers.entries()) {
-          if ((await page.evaluate(() => OndravaHall.status().syncs)) <= syncs[k]) return false;
-        }
-        return true;
-      }, 'every follower has measured again after the restart');
       await button(leader, 'Flicker Phantome (nur Rauschen)').click();
       await assertInStep(leader, followers, 'after the broker restarted');
 
