@@ -9,8 +9,8 @@ import mqtt from 'mqtt';
 import * as hall from '../../panel/web/hall_protocol.mjs';
 import * as rules from '../../panel/web/hall_rules.mjs';
 import { button, launch, pageFile, windows } from './support.mjs';
-import { fingerprint, frameOnShow, freePort, nativeFingerprints, openHallPage, openHallPages,
-         startBroker, step } from './hall_support.mjs';
+import { assertInStep, frameOnShow, freePort, openHallPage, openHallPages, startBroker, startLeading,
+         step } from './hall_support.mjs';
 import { until } from './wait.mjs';
 
 let browser;
@@ -31,61 +31,6 @@ function followerOptions(k) {
     shiftMs: k === 7 ? 3 * 60000 + 1234 : shifts[k % 5],
     noSubtle: k % 3 === 2,
   };
-}
-
-async function startLeading(page) {
-  await button(page, 'Hörsaal leiten').click();
-  const link = page.locator('#ondrava-hall-link');
-  await link.waitFor();
-  return link.getAttribute('href');
-}
-
-function sameState(a, b) {
-  return a.animation === b.animation && a.frames === b.frames && a.delay === b.delay &&
-         a.mode === b.mode && (a.mode === hall.Mode.stopped || a.seed === b.seed) &&
-         (a.mode !== hall.Mode.paused || a.frame === b.frame);
-}
-
-// Every follower shows the leader's state; where it plays or holds a frame,
-// the native frame of that state at the follower's size, and at the leader's
-// moment (±1 frame while it plays).
-async function assertInStep(leader, followers, what) {
-  step(what);
-  const wanted = await until(() => leader.evaluate(() => {
-    const state = JSON.stringify(OndravaProgram.state());
-    return OndravaHall.status().sent === state ? JSON.parse(state) : null;
-  }), what + ': the leader has said its state');
-  await until(async () => {
-    for (const { page } of followers) {
-      const [state, status] = await page.evaluate(() => [OndravaProgram.state(), OndravaHall.status()]);
-      // A round trip of at most 40 ms bounds the offset's error to 20 ms, half a
-      // frame here; the page measures again while its best is poor (a busy machine).
-      if (!sameState(state, wanted) || status.offset === null || status.rtt > 40) return false;
-    }
-    return true;
-  }, what + ': every follower has the leader\'s state and clock', 180);
-  for (const [k, { page }] of followers.entries()) {
-    const video = windows(page).nth(1);
-    if (wanted.mode === hall.Mode.stopped) {
-      assert.equal(await video.isVisible(), false, what + ', follower ' + k + ': no video window');
-      continue;
-    }
-    assert.equal(frameProblem(await frameOnShow(page), wanted, what + ', follower ' + k), null);
-  }
-}
-
-// What is wrong with the frame on show, or null.
-function frameProblem(shown, wanted, what) {
-  const index = nativeFingerprints(wanted, shown.width, shown.height).get(fingerprint(shown.bits));
-  if (index === undefined) return what + ': no native frame at ' + shown.width + ' × ' + shown.height;
-  if (wanted.mode === hall.Mode.paused) {
-    return index === wanted.frame ? null : what + ': frame ' + index + ', the leader held ' + wanted.frame;
-  }
-  const expected = Math.floor(shown.msOfDay / wanted.delay) % wanted.frames;
-  const apart = Math.min((index - expected + wanted.frames) % wanted.frames,
-                         (expected - index + wanted.frames) % wanted.frames);
-  return apart <= 1 ? null : what + ': frame ' + index + ', the leader\'s ' + expected + ' (offset ' +
-                             shown.hall.offset + ', round trip ' + shown.hall.rtt + ' ms)';
 }
 
 async function stepSlider(leader, index, key, times) {

@@ -1,8 +1,16 @@
 // What the lecture hall's tests share: the broker (./scripts/hoersaal on
-// loopback, serving the page under test), pages at phone and laptop sizes,
-// and a fingerprint of the frame on show to find among the native frames.
-import { spawn } from 'node:child_process';
-import { createServer } from 'node:net';
+// loopback, serving the page under test, or a Mosquitto of the test's own),
+// a delaying proxy and a certificate, pages at phone and laptop sizes, the
+// hall's parties in node, and the frame on show found among the native
+// frames, to tell that followers are in step.
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { createHash, createPublicKey } from 'node:crypto';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
+import https from 'node:https';
+import { connect as connectTcp, createServer } from 'node:net';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -10,25 +18,30 @@ import mqtt from 'mqtt';
 
 import * as hall from '../../panel/web/hall_protocol.mjs';
 import { HallFollower, HallLeader, kTickMs } from '../../panel/web/hall_rules.mjs';
-import { bmpPixels, kZone, nativeFiles, pageFile } from './support.mjs';
+import { bmpPixels, button, kZone, nativeFiles, pageFile, windows } from './support.mjs';
 import { until } from './wait.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 
+async function isFree(port) {
+  const server = createServer();
+  const free = await new Promise((resolve) => {
+    server.once('error', () => resolve(false));
+    server.listen(port, '127.0.0.1', () => resolve(true));
+  });
+  if (free) await new Promise((resolve) => server.close(resolve));
+  return free;
+}
+
 // A free port below the system's range for outgoing connections, so that no
-// client's connection takes it before the broker listens on it.
-export async function freePort() {
+// client's connection takes it before the broker listens on it; with
+// `count`, the first of that many free ports in a row.
+export async function freePort(count = 1) {
   for (;;) {
     const port = 20000 + Math.floor(Math.random() * 12000);
-    const server = createServer();
-    const free = await new Promise((resolve) => {
-      server.once('error', () => resolve(false));
-      server.listen(port, '127.0.0.1', () => resolve(true));
-    });
-    if (free) {
-      await new Promise((resolve) => server.close(resolve));
-      return port;
-    }
+    let free = true;
+    for (let k = 0; k < count && free; k++) free = await isFree(port + k);
+    if (free) return port;
   }
 }
 
@@ -37,27 +50,127 @@ export function step(what) {
   process.stderr.write(new Date().toISOString() + ' ' + what + '\n');
 }
 
-// The broker of ./scripts/hoersaal on 127.0.0.1:port, until stop().
-export async function startBroker(port) {
-  const child = spawn(join(root, 'scripts', 'hoersaal'), ['--port', String(port), '--host', '127.0.0.1',
-                                                          '--page', pageFile],
-                      { detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
-  let output = '';
-  child.stdout.on('data', (data) => { output += data; });
-  child.stderr.on('data', (data) => { output += data; });
+// Whether the hall at `url` serves the page (`ca`: the certificate an https one is trusted by).
+function servesPage(url, ca) {
+  return new Promise((resolve) => {
+    const request = (url.startsWith('https:') ? https : http).get(url, { ca }, (answer) => {
+      let text = '';
+      answer.on('data', (data) => { text += data; });
+      answer.on('end', () => resolve(answer.statusCode === 200 && text.includes('ondrava-notice')));
+    });
+    request.on('error', () => resolve(false));
+  });
+}
+
+function stopper(child, output) {
   const exited = new Promise((resolve) => child.on('exit', resolve));
-  await until(async () => {
-    if (child.exitCode !== null) throw new Error('hoersaal ended: ' + output);
-    const answer = await fetch('http://127.0.0.1:' + port + '/').catch(() => null);
-    return answer && answer.ok && (await answer.text()).includes('ondrava-notice');
-  }, 'the broker serves the page on port ' + port);
   return {
-    output: () => output,
+    output,
     async stop() {
       if (child.exitCode === null) process.kill(-child.pid, 'SIGTERM');
       await exited;
     },
   };
+}
+
+function spawned(command, args) {
+  const child = spawn(command, args, { detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (data) => { output += data; });
+  child.stderr.on('data', (data) => { output += data; });
+  return { child, output: () => output };
+}
+
+// The broker of ./scripts/hoersaal on 127.0.0.1:port, until stop(); with
+// `tls` ({cert, key}: files), over https and wss.
+export async function startBroker(port, { tls = null } = {}) {
+  const args = ['--port', String(port), '--host', '127.0.0.1', '--page', pageFile];
+  if (tls) args.push('--certfile', tls.cert, '--keyfile', tls.key);
+  const { child, output } = spawned(join(root, 'scripts', 'hoersaal'), args);
+  const url = (tls ? 'https' : 'http') + '://127.0.0.1:' + port + '/';
+  const ca = tls ? readFileSync(tls.cert) : undefined;
+  await until(async () => {
+    if (child.exitCode !== null) throw new Error('hoersaal ended: ' + output());
+    return servesPage(url, ca);
+  }, 'the broker serves the page on port ' + port);
+  return stopper(child, output);
+}
+
+// Mosquitto with a configuration of the test's own, until stop(); ready
+// once `port` takes connections.
+export async function startMosquitto(configuration, port) {
+  const folder = mkdtempSync(join(tmpdir(), 'ondrava-broker-'));
+  const file = join(folder, 'mosquitto.conf');
+  writeFileSync(file, configuration);
+  const { child, output } = spawned('mosquitto', ['-c', file]);
+  await until(async () => {
+    if (child.exitCode !== null) throw new Error('mosquitto ended: ' + output());
+    return new Promise((resolve) => {
+      const socket = connectTcp(port, '127.0.0.1', () => { socket.end(); resolve(true); });
+      socket.on('error', () => resolve(false));
+    });
+  }, 'mosquitto listens on port ' + port);
+  const stopping = stopper(child, output);
+  return { ...stopping, async stop() { await stopping.stop(); rmSync(folder, { recursive: true, force: true }); } };
+}
+
+// The hall's own configuration, filled in as ondrava-hoersaal fills it, for
+// a broker of the test's: the page from `pageFolder`, and `more` lines.
+export function hallConfiguration({ port, pageFolder, socket, more = '' }) {
+  return readFileSync(join(root, 'packaging', 'hoersaal', 'mosquitto.conf.in'), 'utf8')
+    .replace('@PORT@', String(port)).replace('@HTTP_DIR@', pageFolder + '/')
+    .replace('@SOCKET@', socket).replace('@ACL_FILE@', join(root, 'packaging', 'hoersaal', 'acl')) + '\n' + more + '\n';
+}
+
+// A TCP proxy on a free port to 127.0.0.1:target that holds each chunk for
+// a while, each direction in order: `up` and `down` ([least, most] ms),
+// and now and then (`holdEvery` chunks) 300 ms more, as a hall's Wi-Fi may.
+export async function delayingProxy(target, { up = [5, 30], down = [20, 120], holdEvery = 50 } = {}) {
+  const port = await freePort();
+  const sockets = new Set();
+  const pipe = (from, to, [least, most]) => {
+    let free = 0;
+    from.on('data', (chunk) => {
+      const held = Math.random() * holdEvery < 1 ? 300 : 0;
+      const at = Math.max(free, Date.now() + least + Math.random() * (most - least) + held);
+      free = at;
+      setTimeout(() => { if (!to.destroyed) to.write(chunk); }, at - Date.now());
+    });
+    from.on('close', () => setTimeout(() => to.destroy(), Math.max(0, free - Date.now())));
+  };
+  const server = createServer((client) => {
+    const broker = connectTcp(target, '127.0.0.1');
+    for (const socket of [client, broker]) {
+      sockets.add(socket);
+      socket.on('error', () => {});
+      socket.on('close', () => sockets.delete(socket));
+    }
+    pipe(client, broker, up);
+    pipe(broker, client, down);
+  });
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  return {
+    port,
+    async stop() {
+      for (const socket of sockets) socket.destroy();
+      await new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+// A certificate for 127.0.0.1 made for the test, and its key (openssl), and
+// the SPKI hash that Chromium is told to trust.
+export function makeCertificate() {
+  const folder = mkdtempSync(join(tmpdir(), 'ondrava-tls-'));
+  const cert = join(folder, 'cert.pem');
+  const key = join(folder, 'key.pem');
+  const made = spawnSync('openssl', ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1',
+                                     '-nodes', '-keyout', key, '-out', cert, '-days', '2', '-subj', '/CN=127.0.0.1',
+                                     '-addext', 'subjectAltName=IP:127.0.0.1']);
+  if (made.status !== 0) throw new Error('openssl: ' + made.stderr);
+  const spki = createPublicKey(readFileSync(cert)).export({ type: 'spki', format: 'der' });
+  return { cert, key, spki: createHash('sha256').update(spki).digest('base64'),
+           remove: () => rmSync(folder, { recursive: true, force: true }) };
 }
 
 // What a page's actions and waits may take: a hall of pages, each compiling
@@ -213,4 +326,62 @@ export function nodeFollower(url, room, { shiftMs = 0 } = {}) {
   client.subscribe(rules.topics);
   const ticker = setInterval(() => rules.tick(), kTickMs);
   return { rules, client, program, end() { clearInterval(ticker); client.end(true); } };
+}
+
+// ---- the pages in step ----
+
+export async function startLeading(page) {
+  await button(page, 'Hörsaal leiten').click();
+  const link = page.locator('#ondrava-hall-link');
+  await link.waitFor();
+  return link.getAttribute('href');
+}
+
+function sameState(a, b) {
+  return a.animation === b.animation && a.frames === b.frames && a.delay === b.delay &&
+         a.mode === b.mode && (a.mode === hall.Mode.stopped || a.seed === b.seed) &&
+         (a.mode !== hall.Mode.paused || a.frame === b.frame);
+}
+
+// Every follower shows the leader's state; where it plays or holds a frame,
+// the native frame of that state at the follower's size, and at the leader's
+// moment (±1 frame while it plays). A best round trip of at most `rtt` ms
+// bounds the offset's error to half that (the page measures again while
+// its best is poor, as on a busy machine); at 40 ms a frame, an error below
+// 40 ms is at most one frame.
+export async function assertInStep(leader, followers, what, { rtt = 40 } = {}) {
+  step(what);
+  const wanted = await until(() => leader.evaluate(() => {
+    const state = JSON.stringify(OndravaProgram.state());
+    return OndravaHall.status().sent === state ? JSON.parse(state) : null;
+  }), what + ': the leader has said its state');
+  await until(async () => {
+    for (const { page } of followers) {
+      const [state, status] = await page.evaluate(() => [OndravaProgram.state(), OndravaHall.status()]);
+      if (!sameState(state, wanted) || status.offset === null || status.rtt > rtt) return false;
+    }
+    return true;
+  }, what + ': every follower has the leader\'s state and clock', 180);
+  for (const [k, { page }] of followers.entries()) {
+    const video = windows(page).nth(1);
+    if (wanted.mode === hall.Mode.stopped) {
+      assert.equal(await video.isVisible(), false, what + ', follower ' + k + ': no video window');
+      continue;
+    }
+    assert.equal(frameProblem(await frameOnShow(page), wanted, what + ', follower ' + k), null);
+  }
+}
+
+// What is wrong with the frame on show, or null.
+function frameProblem(shown, wanted, what) {
+  const index = nativeFingerprints(wanted, shown.width, shown.height).get(fingerprint(shown.bits));
+  if (index === undefined) return what + ': no native frame at ' + shown.width + ' × ' + shown.height;
+  if (wanted.mode === hall.Mode.paused) {
+    return index === wanted.frame ? null : what + ': frame ' + index + ', the leader held ' + wanted.frame;
+  }
+  const expected = Math.floor(shown.msOfDay / wanted.delay) % wanted.frames;
+  const apart = Math.min((index - expected + wanted.frames) % wanted.frames,
+                         (expected - index + wanted.frames) % wanted.frames);
+  return apart <= 1 ? null : what + ': frame ' + index + ', the leader\'s ' + expected + ' (offset ' +
+                             shown.hall.offset + ', round trip ' + shown.hall.rtt + ' ms)';
 }

@@ -23,13 +23,13 @@ function chromiumPath() {
 }
 
 // With `scrollbars`, the page's scrollbars take room as on a desktop
-// (headless Chromium hides them otherwise).
-export async function launch({ scrollbars = false } = {}) {
+// (headless Chromium hides them otherwise); `args`, more of Chromium's flags.
+export async function launch({ scrollbars = false, args = [] } = {}) {
   return chromium.launch({
     executablePath: chromiumPath(),
     ignoreDefaultArgs: scrollbars ? ['--hide-scrollbars'] : [],
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
+           '--disable-component-update', '--disable-sync', ...args],
   });
 }
 
