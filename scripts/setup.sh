@@ -13,7 +13,7 @@ ONDRAVA_BUILD_PACKAGES=(
   xvfb xauth
 )
 # To make the Debian package and check it.
-ONDRAVA_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
+ONDRAVA_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream curl mosquitto qrencode stunnel4)
 # To test and measure it: bare and framed X servers, a Wayland compositor.
 ONDRAVA_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libgif-dev zlib1g-dev dbus-daemon
@@ -53,7 +53,7 @@ ondrava_install_packages() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
+  echo "Installing: ${missing[*]}" >&2
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
   "${sudo[@]}" apt-get update -qq
@@ -104,7 +104,8 @@ ondrava_configure_native() {
   linker="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
   ondrava_configure "$ONDRAVA_NATIVE" -DCMAKE_BUILD_TYPE=Release -DONDRAVA_WERROR=ON \
     -DONDRAVA_REQUIRE_TESTS=ON -DBUILD_TESTING=ON -DONDRAVA_BENCHMARKS=ON -DCMAKE_INSTALL_PREFIX=/usr \
-    "-DCMAKE_CXX_FLAGS=$compiler" "-DCMAKE_EXE_LINKER_FLAGS=$linker" "$@"
+    "-DCMAKE_CXX_FLAGS=$compiler" "-DCMAKE_EXE_LINKER_FLAGS=$linker" \
+    -DONDRAVA_HALL_PAGE="$ONDRAVA_WEB/panel/OndravaN.html" "$@"
 }
 
 # What the other trees take from the native one: its program (the frames

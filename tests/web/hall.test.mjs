@@ -1,6 +1,9 @@
 // The lecture hall: a leading page and following pages in Debian's Chromium,
 // through Mosquitto on loopback started as ./scripts/hoersaal starts it.
 import assert from 'node:assert/strict';
+import { chmodSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
@@ -9,8 +12,8 @@ import mqtt from 'mqtt';
 import * as hall from '../../panel/web/hall_protocol.mjs';
 import * as rules from '../../panel/web/hall_rules.mjs';
 import { button, launch, pageFile, windows } from './support.mjs';
-import { assertInStep, frameOnShow, freePort, openHallPage, openHallPages, startBroker, startLeading,
-         step } from './hall_support.mjs';
+import { assertInStep, frameOnShow, freePort, hallConfiguration, openHallPage, openHallPages, startBroker,
+         startLeading, startMosquitto, step } from './hall_support.mjs';
 import { until } from './wait.mjs';
 
 let browser;
@@ -64,7 +67,10 @@ describe('lecture', () => {
         await page.getByText('Folgt Hörsaal ' + room, { exact: true }).waitFor();
         assert.ok(await button(page, 'Flicker + Stern').isDisabled(), 'the panel is disabled');
         assert.ok(await windows(page).nth(0).locator('input[type=range]').first().isDisabled());
+        assert.equal(await windows(page).nth(0).getAttribute('aria-label'),
+                     'Ondrava – Bedienfeld, gesperrt: folgt dem Hörsaal', 'the panel says why');
       }
+      await leader.getByText('20 folgen, 20 mit abgeglichener Uhr', { exact: true }).waitFor();
 
       const actions = [
         ['Variabler Wahrnehmungsraum', () => button(leader, 'Variabler Wahrnehmungsraum').click()],
@@ -121,10 +127,36 @@ describe('hallfaults', () => {
       await fromDisk.page.getByText('Bitte eine Adresse mit ws:// oder wss:// angeben.').waitFor();
       await fromDisk.page.getByLabel('Adresse des Brokers (ws:// oder wss://)').fill('ws://127.0.0.1:' + port + '/');
       await button(fromDisk.page, 'Verbinden').click();
+      // The broker's own web server serves the page: the link is there.
       const diskLink = await fromDisk.page.locator('#ondrava-hall-link').getAttribute('href');
       assert.ok(diskLink.startsWith('http://127.0.0.1:' + port + '/#folgen='), diskLink);
       await button(fromDisk.page, 'Leitung beenden').click();
       await button(fromDisk.page, 'Hörsaal leiten').waitFor();
+
+      // A broker whose server has no page: the box asks where students find
+      // it, and the page's address keeps it for a bookmark.
+      const bare = await freePort();
+      const empty = mkdtempSync(join(tmpdir(), 'ondrava-empty-'));
+      chmodSync(empty, 0o777);
+      const bareBroker = await startMosquitto(hallConfiguration({ port: bare, pageFolder: empty, socket: join(empty, 'sock') }), bare);
+      try {
+        const elsewhere = await openHallPage(browser, pathToFileURL(pageFile).href + '#broker=' +
+                                                      encodeURIComponent('ws://127.0.0.1:' + bare + '/'));
+        pages.push(elsewhere);
+        await button(elsewhere.page, 'Hörsaal leiten').click();
+        const asked = elsewhere.page.getByLabel('Adresse, unter der die Studierenden diese Seite finden');
+        await asked.fill('https://lehre.example/ondrava.html');
+        await button(elsewhere.page, 'Übernehmen').click();
+        const named = await elsewhere.page.locator('#ondrava-hall-link').getAttribute('href');
+        assert.ok(named.startsWith('https://lehre.example/ondrava.html#folgen='), named);
+        assert.ok(named.endsWith('&broker=' + encodeURIComponent('ws://127.0.0.1:' + bare + '/')), named);
+        const kept = new URLSearchParams(new URL(elsewhere.page.url()).hash.slice(1));
+        assert.equal(kept.get('seite'), 'https://lehre.example/ondrava.html');
+        await button(elsewhere.page, 'Leitung beenden').click();
+      } finally {
+        await bareBroker.stop();
+        rmSync(empty, { recursive: true, force: true });
+      }
 
       const leading = await openHallPage(browser, 'http://127.0.0.1:' + port + '/');
       pages.push(leading);

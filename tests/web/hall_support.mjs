@@ -97,7 +97,8 @@ export async function startBroker(port, { tls = null } = {}) {
 }
 
 // Mosquitto with a configuration of the test's own, until stop(); ready
-// once `port` takes connections.
+// once its WebSockets listener on `port` answers over http (a folder
+// without the page answers 404).
 export async function startMosquitto(configuration, port) {
   const folder = mkdtempSync(join(tmpdir(), 'ondrava-broker-'));
   const file = join(folder, 'mosquitto.conf');
@@ -106,16 +107,18 @@ export async function startMosquitto(configuration, port) {
   await until(async () => {
     if (child.exitCode !== null) throw new Error('mosquitto ended: ' + output());
     return new Promise((resolve) => {
-      const socket = connectTcp(port, '127.0.0.1', () => { socket.end(); resolve(true); });
-      socket.on('error', () => resolve(false));
+      const request = http.get('http://127.0.0.1:' + port + '/', (answer) => { answer.resume(); resolve(true); });
+      request.on('error', () => resolve(false));
     });
-  }, 'mosquitto listens on port ' + port);
+  }, 'mosquitto answers on port ' + port);
   const stopping = stopper(child, output);
   return { ...stopping, async stop() { await stopping.stop(); rmSync(folder, { recursive: true, force: true }); } };
 }
 
 // The hall's own configuration, filled in as ondrava-hoersaal fills it, for
-// a broker of the test's: the page from `pageFolder`, and `more` lines.
+// a broker of the test's: the page from `pageFolder`, its local socket at
+// `socket` (in a folder the broker's own user may write to, when it gives
+// up root), and `more` lines.
 export function hallConfiguration({ port, pageFolder, socket, more = '' }) {
   return readFileSync(join(root, 'packaging', 'hoersaal', 'mosquitto.conf.in'), 'utf8')
     .replace('@PORT@', String(port)).replace('@HTTP_DIR@', pageFolder + '/')
