@@ -1,86 +1,52 @@
 // The lecture hall at scale: ./scripts/hoersaal on loopback, a leader and
-// 300 followers as node clients that do what the pages do (the same
-// messages, signatures, ping bursts and estimate). The leader's clock runs
-// 1234.5 ms ahead; each follower's estimate is compared with that. Measures
-// the offset error, the messages per second through the broker, the
-// leader's CPU, and how long after a broker restart every follower has
-// measured again and has the leader's new state.
-//   ONDRAVA_PAGE=build-web/panel/OndravaN.html node bench/web/hall_bench.mjs [FOLLOWERS]
+// N followers (1000 unless given) as node clients that follow the page's
+// own rules (panel/web/hall_rules.mjs: the same messages, signatures,
+// bursts, batches and budgets), each follower's clock moved by up to a
+// minute; with --proxy, the followers behind a proxy that delays each
+// direction unequally (5–30 ms up, 20–120 ms down) and holds a chunk now and
+// then 300 ms. Measures the offset error (95th percentile), the pings per
+// follower per minute once measured, the leader's CPU, the broker's dropped
+// messages, the time from the leader's change until every follower has it,
+// and how long after a broker restart every follower is in step again.
+//   ONDRAVA_PAGE=build-web/panel/OndravaN.html node bench/web/hall_bench.mjs [FOLLOWERS] [--proxy]
 import { fork } from 'node:child_process';
+import { availableParallelism } from 'node:os';
 import { fileURLToPath } from 'node:url';
 
-import mqtt from 'mqtt';
-
-import * as hall from '../../panel/web/hall_protocol.mjs';
-import { freePort, startBroker } from '../../tests/web/hall_support.mjs';
+import { delayingProxy, freePort, nodeFollower, nodeLeader, startBroker, step } from '../../tests/web/hall_support.mjs';
 import { until } from '../../tests/web/wait.mjs';
 
 const kLeaderAheadMs = 1234.5;
-const kWorkers = 4;
+// Processes for the followers: each checks its followers' signatures on one thread.
+const kWorkers = Math.max(4, Math.min(12, availableParallelism() - 2));
 
 // ---- in a child: the leader, or a share of the followers ----
 
-function connect(url) {
-  return mqtt.connect(url, { protocolVersion: 4, clean: true, keepalive: 10, reconnectPeriod: 1000, connectTimeout: 4000 });
-}
-
 function runLeader(url) {
-  const key = hall.makeLeaderKey();
-  const budget = new hall.PingBudget();
-  const clock = () => hall.localClock() + kLeaderAheadMs;
-  let seq = 0, state = { animation: 2, frames: 16, delay: 40, mode: 2, seed: 7, frame: -1 };
-  const client = connect(url);
-  const publish = () => {
-    seq += 1;
-    client.publish(hall.topics.state(key.room), hall.sealed(key, { seq, t: clock(), ...state, ended: false }), { retain: true });
-  };
-  client.on('connect', publish);
-  client.subscribe(hall.topics.pings(key.room));
-  client.on('message', (topic, payload) => {
-    const answer = hall.answerToPing(key, budget, topic, payload, clock);
-    if (answer) client.publish(answer[0], answer[1]);
-  });
-  setInterval(publish, hall.kHeartbeatMs);
+  const leader = nodeLeader(url, { animation: 2, frames: 16, delay: 40, mode: 2, seed: 7, frame: -1 },
+                            { aheadMs: kLeaderAheadMs });
   process.on('message', (message) => {
-    if (message.change) { state = { ...state, animation: message.change }; publish(); }
-    if (message.cpu) process.send({ cpu: process.cpuUsage(), room: key.room });
+    if (message.change) leader.change({ animation: message.change });
+    process.send({ cpu: process.cpuUsage(), room: leader.room, status: leader.rules.status() });
   });
-  process.send({ room: key.room });
+  process.send({ room: leader.room });
 }
 
 function runFollowers(url, room, count) {
   const followers = [];
-  let messages = 0;
   for (let k = 0; k < count; k++) {
-    const f = { id: hall.randomFollowerId(), trusted: {}, estimate: new hall.ClockEstimate(), syncs: 0,
-                offset: null, animation: 0, lastSeq: 0 };
-    f.client = connect(url);
-    f.client.subscribe([hall.topics.state(room), hall.topics.pong(room, f.id)]);
-    f.client.on('message', (topic, payload) => {
-      const at = hall.localClock();
-      messages += 1;
-      if (topic === hall.topics.state(room)) {
-        const state = hall.opened(payload, room, 'state', f.trusted);
-        if (state && state.seq > f.lastSeq) { f.lastSeq = state.seq; f.animation = state.animation; }
-        return;
-      }
-      const pong = hall.opened(payload, room, 'pong', f.trusted);
-      if (pong) f.estimate.answered(pong, at);
-    });
-    // As the page does: a burst on every connect, again soon while the round trip is long.
-    const measure = async () => {
-      const topic = hall.topics.ping(room, f.id);
-      const { best, again } = await f.estimate.measure((payload) => { messages += 1; f.client.publish(topic, payload); });
-      if (again) setTimeout(measure, hall.kRetryMs);
-      if (best) { f.offset = best.offset; f.syncs += 1; }
-    };
-    f.client.on('connect', measure);
-    followers.push(f);
+    const shiftMs = Math.round((Math.random() - 0.5) * 120000);
+    followers.push({ shiftMs, ...nodeFollower(url, room, { shiftMs }) });
   }
+  // Each one's estimate less its own clock's shift: the leader's lead over this machine's clock.
   process.on('message', () => {
     process.send({
-      messages,
-      followers: followers.map((f) => ({ offset: f.offset, syncs: f.syncs, animation: f.animation })),
+      followers: followers.map(({ shiftMs, rules, program }) => {
+        const status = rules.status();
+        return { offset: status.offset === null ? null : status.offset + shiftMs, phase: status.phase,
+                 pings: status.pings, quick: status.quick, unanswered: status.unanswered, asked: status.asked,
+                 animation: program.current ? program.current.animation : 0 };
+      }),
     });
   });
   process.send({ ready: true });
@@ -95,10 +61,10 @@ function ask(child, message = {}) {
   return new Promise((resolve) => { child.once('message', resolve); child.send(message); });
 }
 
-// Asked every 50 ms, so that asking does not load the processes measured.
+// Asked every 100 ms, so that asking does not load the processes measured.
 function gently(condition) {
   return async () => {
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await new Promise((resolve) => setTimeout(resolve, 100));
     return condition();
   };
 }
@@ -109,70 +75,88 @@ function percentile(values, p) {
 }
 
 async function main() {
-  const count = Number(process.argv[2] || 300);
+  const count = Number(process.argv.find((a) => /^\d+$/.test(a)) || 1000);
+  const behindProxy = process.argv.includes('--proxy');
   const port = await freePort();
-  const url = 'ws://127.0.0.1:' + port + '/';
   let broker = await startBroker(port);
+  const proxy = behindProxy ? await delayingProxy(port) : null;
   const me = fileURLToPath(import.meta.url);
-  const leader = fork(me, ['leader', url]);
+  const leader = fork(me, ['leader', 'ws://127.0.0.1:' + port + '/']);
   const { room } = await new Promise((resolve) => leader.once('message', resolve));
+  const followerUrl = 'ws://127.0.0.1:' + (proxy ? proxy.port : port) + '/';
   const workers = [];
   for (let w = 0; w < kWorkers; w++) {
-    const child = fork(me, ['followers', url, room, String(Math.ceil(count / kWorkers))]);
+    const child = fork(me, ['followers', followerUrl, room, String(Math.ceil(count / kWorkers))]);
     await new Promise((resolve) => child.once('message', resolve));
     workers.push(child);
   }
-  const report = async () => {
-    const parts = await Promise.all(workers.map((w) => ask(w)));
-    return { messages: parts.reduce((sum, p) => sum + p.messages, 0), followers: parts.flatMap((p) => p.followers) };
-  };
+  const report = async () => (await Promise.all(workers.map((w) => ask(w)))).flatMap((part) => part.followers);
+  // The leader's clock ahead of each follower's own: what its estimate should be.
+  const errors = (followers) => followers.map((f) => Math.abs(f.offset - kLeaderAheadMs));
+  const inStep = (f) => f.phase === 'following';
+
   const started = Date.now();
-  const cpuStart = (await ask(leader, { cpu: true })).cpu;
-  await until(gently(async () => (await report()).followers.every((f) => f.offset !== null)),
-              'every follower has an offset', 120);
-  const synced = await report();
-  const syncSeconds = (Date.now() - started) / 1000;
-  const errors = synced.followers.map((f) => Math.abs(f.offset - kLeaderAheadMs));
-  // Steady state: heartbeats only, for 10 s.
+  const cpuStart = (await ask(leader)).cpu;
+  await until(gently(async () => (await report()).every(inStep)), 'every follower follows', 300).catch(async (error) => {
+    const phases = {};
+    for (const f of await report()) phases[f.phase] = (phases[f.phase] || 0) + 1;
+    throw new Error(error.message + ': ' + JSON.stringify(phases));
+  });
+  const joinedSeconds = (Date.now() - started) / 1000;
+
+  step('every follower follows');
+  // Steady: a minute of heartbeats and the pings of followers that have measured.
   const before = await report();
   const steadyStart = Date.now();
-  await new Promise((resolve) => setTimeout(resolve, 10000));
+  await new Promise((resolve) => setTimeout(resolve, 60000));
   const steady = await report();
-  const settled = steady.followers.map((f) => Math.abs(f.offset - kLeaderAheadMs));
-  const cpuEnd = (await ask(leader, { cpu: true })).cpu;
-  const cpuSeconds = (cpuEnd.user + cpuEnd.system - cpuStart.user - cpuStart.system) / 1e6;
+  const minutes = (Date.now() - steadyStart) / 60000;
+  const pingsPerMinute = steady.map((f, k) => (f.pings - before[k].pings) / minutes);
+  const extra = (what) => steady.reduce((sum, f, k) => sum + f[what] - before[k][what], 0);
+  const settled = errors(steady);
+  const leaderNow = await ask(leader);
+  const cpuSeconds = (leaderNow.cpu.user + leaderNow.cpu.system - cpuStart.user - cpuStart.system) / 1e6;
   const wallSeconds = (Date.now() - started) / 1000;
 
-  const syncs = steady.followers.map((f) => f.syncs);
+  step('a minute steady');
+  // The leader's change, until every follower has it.
+  const changed = Date.now();
+  await ask(leader, { change: 4 });
+  await until(gently(async () => (await report()).every((f) => f.animation === 4)), 'every follower has the change', 120);
+  const changeSeconds = (Date.now() - changed) / 1000;
+
+  step('the change arrived');
+  const dropped = () => (broker.output().match(/dropped/gi) || []).length;
+  const droppedBefore = dropped();
   await broker.stop();
   const down = Date.now();
   broker = await startBroker(port);
+  step('the broker serves again');
   const up = Date.now();
-  leader.send({ change: 3 });
-  await until(gently(async () => {
-    const now = await report();
-    return now.followers.every((f, k) => f.syncs > syncs[k] && f.animation === 3);
-  }), 'every follower has measured again and has the new state', 120);
-  const restartSeconds = (Date.now() - down) / 1000;
-  const sinceUpSeconds = (Date.now() - up) / 1000;
+  await ask(leader, { change: 3 });
+  await until(gently(async () => (await report()).every((f) => inStep(f) && f.animation === 3)),
+              'every follower follows again after the restart', 300);
+  const restartSeconds = (Date.now() - up) / 1000;
+  const afterRestart = await report();
 
-  console.log(`followers: ${synced.followers.length}`);
-  console.log(`first estimate of all: ${syncSeconds.toFixed(1)} s`);
-  console.log(`offset error 10 s later: median ${percentile(settled, 50).toFixed(2)} ms, 95th percentile ` +
+  console.log(`followers: ${count}${proxy ? ', behind the delaying proxy' : ', on loopback'}`);
+  console.log(`every follower in step ${joinedSeconds.toFixed(1)} s after they joined together`);
+  console.log(`offset error: median ${percentile(settled, 50).toFixed(2)} ms, 95th percentile ` +
               `${percentile(settled, 95).toFixed(2)} ms, largest ${Math.max(...settled).toFixed(2)} ms`);
-  console.log(`offset error of the first estimates: median ${percentile(errors, 50).toFixed(2)} ms, 95th percentile ` +
-              `${percentile(errors, 95).toFixed(2)} ms, largest ${Math.max(...errors).toFixed(2)} ms`);
-  console.log(`messages through the broker, as the clients count them: while measuring ` +
-              `${(synced.messages / syncSeconds).toFixed(0)}/s, steady ` +
-              `${((steady.messages - before.messages) / ((Date.now() - steadyStart) / 1000)).toFixed(0)}/s (into the ` +
-              `followers and from them; the leader's own not counted)`);
+  console.log(`pings per follower per minute, once measured: median ${percentile(pingsPerMinute, 50).toFixed(1)}, ` +
+              `largest ${Math.max(...pingsPerMinute).toFixed(1)} (bursts beside the regular ones: ${extra('quick')} ` +
+              `quick retries, ${extra('unanswered')} unanswered, ${extra('asked')} after a forgery)`);
   console.log(`leader's CPU: ${cpuSeconds.toFixed(2)} s in ${wallSeconds.toFixed(1)} s ` +
-              `(${((100 * cpuSeconds) / wallSeconds).toFixed(1)} % of a core)`);
-  console.log(`after the broker was stopped: every follower measured again and has the leader's new ` +
-              `state ${restartSeconds.toFixed(1)} s later, ${sinceUpSeconds.toFixed(1)} s after the broker served again`);
+              `(${((100 * cpuSeconds) / wallSeconds).toFixed(1)} % of a core), ${leaderNow.status.signatures} signatures`);
+  console.log(`the leader's change at every follower ${changeSeconds.toFixed(2)} s later`);
+  console.log(`after the broker restarted (down ${((up - down) / 1000).toFixed(1)} s): every follower in step ` +
+              `${restartSeconds.toFixed(1)} s after it served again, ${afterRestart.filter((f) => f.offset === null).length} ` +
+              `without an estimate`);
+  console.log(`messages the broker dropped: ${droppedBefore + dropped()}`);
   for (const child of [leader, ...workers]) child.kill();
+  if (proxy) await proxy.stop();
   await broker.stop();
   process.exit(0);
 }
 
-if (!process.argv[2] || /^\d+$/.test(process.argv[2])) await main();
+if (!process.argv[2] || /^(\d+|--proxy)$/.test(process.argv[2])) await main();

@@ -33,7 +33,8 @@ const kFollowingMs = 65000;
 // A follower measures the leader's clock with bursts of pings, spaced about
 // kPingSpacingMs, the first at a random moment within kBurstSpreadMs of
 // joining (so that a hall joining together does not queue at the leader);
-// again every kResyncMs, from the samples of the last kSampleAgeMs. A burst
+// again every kResyncMs or a little later, from the samples of the last
+// kSampleAgeMs. A burst
 // that nobody answered is tried again after 1, 2, 4 … up to 30 s; one whose
 // best round trip is poor beside the best this follower ever measured, after
 // kRetryMs, up to kQuickRetries times.
@@ -299,7 +300,7 @@ export class ClockEstimate {
   // Whether the best sample now is poor beside the best ever measured.
   poor(now) {
     const best = this.best(now);
-    return !best || best.delay > 2 * this.bestEver + 2;
+    return !best || best.delay > 2 * this.bestEver + 10;
   }
 }
 
@@ -349,7 +350,7 @@ export class HallFollower {
     this.nextBurstAt = null;
     this.unanswered = 0;
     this.quickRetries = 0;
-    this.counts = { applied: 0, syncs: 0, checked: 0, pings: 0 };
+    this.counts = { applied: 0, syncs: 0, checked: 0, pings: 0, unanswered: 0, quick: 0, asked: 0 };
     this.phase = null;
     this.update();
   }
@@ -503,7 +504,10 @@ export class HallFollower {
 
   measureWhenDue(now) {
     const asked = this.forgedAt !== null && now - this.burstAt >= kSuspiciousBurstMs;
-    if (!this.burst && ((this.nextBurstAt !== null && now >= this.nextBurstAt) || asked)) this.startBurst(now);
+    if (!this.burst && ((this.nextBurstAt !== null && now >= this.nextBurstAt) || asked)) {
+      if (asked) this.counts.asked += 1;
+      this.startBurst(now);
+    }
     const burst = this.burst;
     if (!burst) return;
     while (burst.sent < kPingsPerBurst && now >= burst.sendAt[burst.sent]) {
@@ -535,6 +539,7 @@ export class HallFollower {
     this.burst = null;
     if (answers === 0) {
       this.unanswered += 1;
+      this.counts.unanswered += 1;
       const pause = Math.min(kLongestRetryMs, kFirstRetryMs * 2 ** (this.unanswered - 1));
       this.nextBurstAt = now + pause * (0.75 + 0.5 * this.random());
       return;
@@ -543,10 +548,13 @@ export class HallFollower {
     this.counts.syncs += 1;
     if (this.estimate.poor(this.clock.local()) && this.quickRetries < kQuickRetries) {
       this.quickRetries += 1;
+      this.counts.quick += 1;
       this.nextBurstAt = now + kRetryMs;
     } else {
+      // A little later each time, by chance: a hall that joined together
+      // does not measure together ever after.
       this.quickRetries = 0;
-      this.nextBurstAt = startedAt + kResyncMs;
+      this.nextBurstAt = startedAt + kResyncMs * (1 + 0.2 * this.random());
     }
   }
 

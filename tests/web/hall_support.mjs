@@ -131,15 +131,31 @@ export function hallConfiguration({ port, pageFolder, socket, more = '' }) {
 export async function delayingProxy(target, { up = [5, 30], down = [20, 120], holdEvery = 50 } = {}) {
   const port = await freePort();
   const sockets = new Set();
+  // One queue and one timer a direction: timers of different lengths that
+  // end at the same moment may run in either order.
   const pipe = (from, to, [least, most]) => {
-    let free = 0;
+    const queue = [];
+    let timer = null;
+    let closed = false;
+    const drain = () => {
+      timer = null;
+      while (queue.length && queue[0].at <= Date.now()) {
+        const { chunk } = queue.shift();
+        if (!to.destroyed) to.write(chunk);
+      }
+      if (queue.length) timer = setTimeout(drain, queue[0].at - Date.now());
+      else if (closed) to.destroy();
+    };
     from.on('data', (chunk) => {
       const held = Math.random() * holdEvery < 1 ? 300 : 0;
-      const at = Math.max(free, Date.now() + least + Math.random() * (most - least) + held);
-      free = at;
-      setTimeout(() => { if (!to.destroyed) to.write(chunk); }, at - Date.now());
+      const last = queue.length ? queue[queue.length - 1].at : 0;
+      queue.push({ chunk, at: Math.max(last, Date.now() + least + Math.random() * (most - least) + held) });
+      if (!timer) timer = setTimeout(drain, queue[0].at - Date.now());
     });
-    from.on('close', () => setTimeout(() => to.destroy(), Math.max(0, free - Date.now())));
+    from.on('close', () => {
+      closed = true;
+      if (!timer) drain();
+    });
   };
   const server = createServer((client) => {
     const broker = connectTcp(target, '127.0.0.1');

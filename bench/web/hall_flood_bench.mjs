@@ -1,0 +1,131 @@
+// What a stranger's flood costs the pages, in Debian's Chromium at a quarter
+// of this machine's speed (DevTools' CPU throttle of 4, as a hall's PC or a
+// phone): the leading page playing "Flicker + Stern" while 1000 pings a
+// second come from ever new ids (and 20 followers of the test's own go on
+// measuring), and a following page while 300 forged states a second come
+// (the leader's key, a wrong signature, ever newer numbers). For each: the
+// gaps between the page's animation frames (median, 95th percentile), its
+// frames in 8 s, its main thread's busy share, quiet and in the flood.
+//   ONDRAVA_PAGE=build-web/panel/OndravaN.html node bench/web/hall_flood_bench.mjs
+import * as hall from '../../panel/web/hall_protocol.mjs';
+import { connectClient, freePort, nodeFollower, openHallPage, startBroker, startLeading } from '../../tests/web/hall_support.mjs';
+import { button, launch } from '../../tests/web/support.mjs';
+import { until } from '../../tests/web/wait.mjs';
+
+const kThrottle = 4;
+const kSeconds = 8;
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}
+
+// The page's animation frames for kSeconds, and its main thread's busy time meanwhile.
+async function measure(page, cdp) {
+  const before = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const stamps = await page.evaluate((seconds) => new Promise((resolve) => {
+    const times = [];
+    const end = performance.now() + seconds * 1000;
+    const frame = (time) => {
+      times.push(time);
+      if (time < end) requestAnimationFrame(frame);
+      else resolve(times);
+    };
+    requestAnimationFrame(frame);
+  }), kSeconds);
+  const after = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const gaps = stamps.slice(1).map((t, k) => t - stamps[k]);
+  return { frames: stamps.length, median: percentile(gaps, 50), p95: percentile(gaps, 95),
+           busy: (after.TaskDuration - before.TaskDuration) / kSeconds };
+}
+
+const describe = (what, m) =>
+  `${what}: ${m.frames} frames in ${kSeconds} s, gaps median ${m.median.toFixed(1)} ms, 95th percentile ` +
+  `${m.p95.toFixed(1)} ms, main thread ${(100 * m.busy).toFixed(1)} % busy`;
+
+async function throttled(opened) {
+  const cdp = await opened.context.newCDPSession(opened.page);
+  await cdp.send('Performance.enable');
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: kThrottle });
+  return cdp;
+}
+
+// Publishes `each()` `perSecond` times a second, in slices of 10 ms, while `running()`.
+function flood(client, perSecond, each) {
+  let stopped = false;
+  const slice = () => {
+    if (stopped) return;
+    for (let k = 0; k < perSecond / 100; k++) each(client);
+    setTimeout(slice, 10);
+  };
+  slice();
+  return () => { stopped = true; };
+}
+
+async function main() {
+  const port = await freePort();
+  const url = 'ws://127.0.0.1:' + port + '/';
+  const broker = await startBroker(port);
+  const browser = await launch();
+  const followers = [];
+  try {
+    const leading = await openHallPage(browser, 'http://127.0.0.1:' + port + '/');
+    const leader = leading.page;
+    const link = await startLeading(leader);
+    const room = new URLSearchParams(new URL(link).hash.slice(1)).get('folgen');
+    await button(leader, 'Flicker + Stern').click();
+    for (let k = 0; k < 20; k++) followers.push(nodeFollower(url, room));
+    const following = await openHallPage(browser, link, { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2, isMobile: true });
+    await following.page.getByText('Folgt Hörsaal ' + room, { exact: true }).waitFor();
+    await until(async () => followers.every((f) => f.rules.status().phase === 'following'), 'the node followers follow');
+
+    const leaderCdp = await throttled(leading);
+    const quietLeader = await measure(leader, leaderCdp);
+    const stranger = connectClient(url);
+    await new Promise((resolve) => stranger.once('connect', resolve));
+    const signaturesBefore = (await leader.evaluate(() => OndravaHall.status())).signatures;
+    const syncsBefore = followers.map((f) => f.rules.status().syncs);
+    const stopPings = flood(stranger, 1000, (client) =>
+      client.publish(hall.topics.ping(room, hall.randomFollowerId()), hall.pingPayload(hall.randomNonce(), false)));
+    const floodedLeader = await measure(leader, leaderCdp);
+    // Honest followers measure on: each one's next burst within 40 s is answered.
+    await until(async () => followers.every((f, k) => f.rules.status().syncs > syncsBefore[k]),
+                'every honest follower measured again during the flood', 60);
+    stopPings();
+    const leaderStatus = await leader.evaluate(() => OndravaHall.status());
+    await leaderCdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+
+    const followerCdp = await throttled(following);
+    const quietFollower = await measure(following.page, followerCdp);
+    const outer = JSON.parse(await new Promise((resolve) => {
+      stranger.once('message', (topic, payload) => resolve(payload.toString()));
+      stranger.subscribe(hall.topics.state(room));
+    }));
+    const genuine = JSON.parse(outer.b);
+    let seq = genuine.seq + 100000;
+    const stopStates = flood(stranger, 300, (client) => {
+      const text = JSON.stringify({ ...genuine, seq: seq++, t: hall.localClock(), animation: 3 });
+      client.publish(hall.topics.state(room), JSON.stringify({ b: text, s: 'ab'.repeat(64), k: outer.k }), { retain: true });
+    });
+    const checkedBefore = (await following.page.evaluate(() => OndravaHall.status())).checked;
+    const floodedFollower = await measure(following.page, followerCdp);
+    const followerStatus = await following.page.evaluate(() => OndravaHall.status());
+    stopStates();
+    stranger.end(true);
+
+    console.log(`CPU throttled ${kThrottle}×`);
+    console.log(describe('leader, quiet', quietLeader));
+    console.log(describe('leader, 1000 pings a second from new ids', floodedLeader) +
+                `; ${leaderStatus.signatures - signaturesBefore} signatures in the flood; every honest follower answered`);
+    console.log(describe('follower, quiet', quietFollower));
+    console.log(describe('follower, 300 forged states a second', floodedFollower) +
+                `; ${followerStatus.checked - checkedBefore} signatures checked; says "${followerStatus.text}"`);
+  } finally {
+    for (const follower of followers) follower.end();
+    await browser.close();
+    await broker.stop();
+  }
+  process.exit(0);
+}
+
+await main();
