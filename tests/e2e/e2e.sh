@@ -864,15 +864,24 @@ panel_has_focus_or_bare() {
 # on the panel it ends the program. Under Wine without a window manager it is
 # Windows' own default procedure that makes it a close; there a click gives
 # a window the keyboard (Wine's own, which the X server does not show).
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
 scenario_alt_f4() {
   start_program
   button spirale
   eventually video_window || fail "no video window"
-  local x y w h
-  read -r x y w h < <(client "$(video_window)")
+  local x y w h video
+  video="$(video_window)"
+  # Placed beside the panel first: the click goes to where the window is then.
+  eventually apart "$video" "$panel" || fail "the video window overlaps the panel"
+  read -r x y w h < <(client "$video")
   pointer_to $((x + w / 2)) $((y + h / 2))
   xdotool click 1
-  [ -n "$wm" ] && focus "$(video_window)"
+  if [ -n "$wm" ]; then
+    focus "$video"
+    eventually has_focus "$video" || fail "the video window did not get the keyboard"
+  fi
+  note "before Alt+F4"
   xdotool key alt+F4
   eventually no_video_window || fail "Alt+F4 did not close the video window"
   is_viewable "$panel" || fail "Alt+F4 in the video window closed the panel"
