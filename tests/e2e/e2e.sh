@@ -69,6 +69,11 @@ fail() {
   echo "FAIL [$scenario]: $*" >&2
   [ -s "$work/trace" ] && cat "$work/trace" >&2
   [ -s "$work/stderr" ] && tail -5 "$work/stderr" >&2
+  if [ -n "$wm_pid" ]; then
+    echo "window manager: active $(xprop -root _NET_ACTIVE_WINDOW 2>&1 | cut -d' ' -f5-)," \
+         "$(kill -0 "$wm_pid" 2>/dev/null && echo running || echo ended)" >&2
+    [ -s "$work/wm.log" ] && tail -5 "$work/wm.log" >&2
+  fi
   if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
     echo "Xvfb has ended:" >&2
     tail -5 "$work/xvfb.log" >&2
