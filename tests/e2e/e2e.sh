@@ -74,6 +74,13 @@ fail() {
          "$(kill -0 "$wm_pid" 2>/dev/null && echo running || echo ended)" >&2
     [ -s "$work/wm.log" ] && tail -5 "$work/wm.log" >&2
   fi
+  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    local w
+    echo "keyboard at $(xdotool getwindowfocus 2>&1); windows on show:" >&2
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+      echo "  $w \"$(xdotool getwindowname "$w" 2>/dev/null)\"" >&2
+    done
+  fi
   if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
     echo "Xvfb has ended:" >&2
     tail -5 "$work/xvfb.log" >&2
@@ -102,6 +109,11 @@ start_display() {
   # typing a character the layout lacks (mapping a spare key to it just then)
   # comes too late for it, so "ü" gets the spare key of its own beforehand.
   if [ -n "$windows_paths" ]; then xmodmap -e 'keycode 94 = udiaeresis Udiaeresis'; fi
+  # At the first key of xdotool's keyboard a window manager reads the keymap
+  # again and grabs its keys anew; a key meanwhile goes past it to the window
+  # (an Alt+F4 that closes nothing, on a busy machine). One key now, before
+  # the program: the window manager is done with it once it frames the panel.
+  xdotool key shift
   return 0
 }
 
