@@ -66,9 +66,11 @@ export const kPongChecks = { bucket: 8, perSecond: 4 };
 export const kSuspiciousBurstMs = 5000;
 
 export const systemClock = {
-  // Milliseconds for intervals, and the local time as an epoch in ms (what chooses frames).
+  // Milliseconds for intervals, and the local time as an epoch in ms (what chooses frames);
+  // elapsed: a fine clock for what the rules' own work takes.
   now: () => Date.now(),
   local: () => hall.localClock(),
+  elapsed: () => performance.now(),
 };
 
 export class TokenBucket {
@@ -255,9 +257,10 @@ export class HallLeader {
     this.answeredAt = now;
     const pings = this.batch.take();
     // The answers leave once signed: their time is the clock then, as near as the last signing tells.
-    const started = performance.now();
+    const elapsed = this.clock.elapsed ?? systemClock.elapsed;
+    const started = elapsed();
     const answers = hall.answerBatch(this.key, pings, this.clock.local() + this.signingMs, this.said);
-    this.signingMs = 0.75 * this.signingMs + 0.25 * (performance.now() - started);
+    this.signingMs = 0.75 * this.signingMs + 0.25 * (elapsed() - started);
     for (const [topic, payload] of answers) this.send(topic, payload, false);
   }
 }

@@ -111,6 +111,25 @@ function received(client, topic) {
   return new Promise((resolve) => client.subscribe(topic, () => resolve(messages)));
 }
 
+// The leader answers in order, and the broker drops what a slow leader
+// cannot take in time (its queue is short): a ping after a flood, again from
+// a new id each second until one is answered, tells that the leader has read
+// all of the flood that reached it.
+async function answeredAfter(spy, room, flood) {
+  const markers = [];
+  let askedAt = 0;
+  await until(async () => {
+    if (markers.some((answers) => answers.length > 0)) return true;
+    if (Date.now() - askedAt >= 1000) {
+      askedAt = Date.now();
+      const id = hall.randomFollowerId();
+      markers.push(await received(spy, hall.topics.pong(room, id)));
+      spy.publish(hall.topics.ping(room, id), hall.pingPayload(hall.randomNonce(), false));
+    }
+    return false;
+  }, 'the leader has answered a ping after ' + flood);
+}
+
 describe('hallfaults', () => {
   test('forged, replayed, garbage and oversized messages change nothing; the broker restarts; the leader goes', async () => {
     const port = await freePort();
@@ -215,11 +234,7 @@ describe('hallfaults', () => {
       for (let k = 0; k < 200; k++) {
         spy.publish(hall.topics.ping(room, floodId), hall.pingPayload(hall.randomNonce(), false));
       }
-      // The leader answers in order: once a later ping's answer is here, so are the flood's.
-      const markerId = hall.randomFollowerId();
-      const marker = await received(spy, hall.topics.pong(room, markerId));
-      spy.publish(hall.topics.ping(room, markerId), hall.pingPayload(hall.randomNonce(), false));
-      await until(() => marker.length > 0, 'the leader has answered a ping after the flood');
+      await answeredAfter(spy, room, 'the flood');
       const allowed = rules.kPingBucket + Math.ceil(((Date.now() - floodStart) / 1000) * rules.kPingsPerSecond);
       assert.ok(answers.length <= allowed, answers.length + ' answers, at most ' + allowed);
 
@@ -229,11 +244,11 @@ describe('hallfaults', () => {
       for (let k = 0; k < 2000; k++) {
         spy.publish(hall.topics.ping(room, hall.randomFollowerId()), hall.pingPayload(hall.randomNonce(), false));
       }
-      // Read all, and the last batch gone.
-      const leaderAfter = await until(() => leader.evaluate((known) => {
+      await answeredAfter(spy, room, 'the pings from new ids');
+      const leaderAfter = await until(() => leader.evaluate(() => {
         const status = OndravaHall.status();
-        return status.followersKnown >= known && status.waiting === 0 ? status : null;
-      }, leaderBefore.followersKnown + 2000), 'the leader has read the pings from new ids');
+        return status.waiting === 0 ? status : null;
+      }), 'the leader has sent its last batch');
       const batches = Math.ceil((Date.now() - newIdsStart) / rules.kBatchMs) + 1;
       const signed = leaderAfter.signatures - leaderBefore.signatures - (leaderAfter.seq - leaderBefore.seq);
       assert.ok(signed <= batches, signed + ' batches signed in ' + (Date.now() - newIdsStart) + ' ms');

@@ -30,8 +30,9 @@ class Hall {
     this.nextTick = this.now;
   }
 
+  // Signing takes no time on it: an answer's send time is exact.
   clock(shiftMs = 0) {
-    return { now: () => this.now, local: () => this.now + 3600000 + shiftMs };
+    return { now: () => this.now, local: () => this.now + 3600000 + shiftMs, elapsed: () => this.now };
   }
 
   join(party, topics) {
