@@ -4,9 +4,9 @@
 // count, delay and random numbers, paused and stopped with it, its frames
 // chosen from the leader's clock. The rules are hall_rules.mjs's; this is
 // the page's side: the connection, the leader's box and the follower's line.
-import mqtt from 'mqtt';
 import { create as createQr } from 'qrcode/lib/core/qrcode.js';
 
+import { connectBroker } from './hall_mqtt.mjs';
 import * as hall from './hall_protocol.mjs';
 import { HallFollower, HallLeader, kTickMs } from './hall_rules.mjs';
 
@@ -120,14 +120,7 @@ const programReady = new Promise((resolve) => {
 });
 
 function connect(url) {
-  return mqtt.connect(url, {
-    protocolVersion: 4,
-    clean: true,
-    keepalive: 10,
-    connectTimeout: kConnectTimeoutMs,
-    reconnectPeriod: kReconnectMs,
-    resubscribe: true,
-  });
+  return connectBroker(url, { keepalive: 10, connectTimeout: kConnectTimeoutMs, reconnectPeriod: kReconnectMs });
 }
 
 // Connects to the first of `urls` that answers; null when none does.

@@ -116,9 +116,11 @@ function hasExactly(body, checks) {
          keys.every((key) => Object.hasOwn(checks, key) && checks[key](body[key]));
 }
 
-// A message's text; bytes that are not UTF-8 throw.
+// A message's text; bytes that are not UTF-8 throw. One decoder for all: a
+// flood of messages should not make one each.
+const utf8 = new TextDecoder('utf-8', { fatal: true });
 function textOf(payload) {
-  return typeof payload === 'string' ? payload : new TextDecoder('utf-8', { fatal: true }).decode(payload);
+  return typeof payload === 'string' ? payload : utf8.decode(payload);
 }
 
 // The JSON of a message no longer than `limit`, or null.
