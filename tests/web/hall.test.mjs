@@ -12,7 +12,7 @@ import mqtt from 'mqtt';
 import * as hall from '../../panel/web/hall_protocol.mjs';
 import * as rules from '../../panel/web/hall_rules.mjs';
 import { button, launch, pageFile, windows } from './support.mjs';
-import { assertInStep, frameOnShow, freePort, hallConfiguration, openHallPage, openHallPages, startBroker,
+import { assertInStep, connectClient, frameOnShow, freePort, hallConfiguration, openHallPage, openHallPages, startBroker,
          startLeading, startMosquitto, step } from './hall_support.mjs';
 import { until } from './wait.mjs';
 
@@ -114,20 +114,27 @@ function received(client, topic) {
 // The leader answers in order, and the broker drops what a slow leader
 // cannot take in time (its queue is short): a ping after a flood, again from
 // a new id each second until one is answered, tells that the leader has read
-// all of the flood that reached it.
-async function answeredAfter(spy, room, flood) {
+// all of the flood that reached it. From a client of its own, which
+// reconnects: the spy that sent the flood hears every ping of the room and
+// may be the one that is slow.
+async function answeredAfter(port, room, flood) {
+  const probe = connectClient('ws://127.0.0.1:' + port + '/');
   const markers = [];
   let askedAt = 0;
-  await until(async () => {
-    if (markers.some((answers) => answers.length > 0)) return true;
-    if (Date.now() - askedAt >= 1000) {
-      askedAt = Date.now();
-      const id = hall.randomFollowerId();
-      markers.push(await received(spy, hall.topics.pong(room, id)));
-      spy.publish(hall.topics.ping(room, id), hall.pingPayload(hall.randomNonce(), false));
-    }
-    return false;
-  }, 'the leader has answered a ping after ' + flood);
+  try {
+    await until(async () => {
+      if (markers.some((answers) => answers.length > 0)) return true;
+      if (probe.connected && Date.now() - askedAt >= 1000) {
+        askedAt = Date.now();
+        const id = hall.randomFollowerId();
+        markers.push(await received(probe, hall.topics.pong(room, id)));
+        probe.publish(hall.topics.ping(room, id), hall.pingPayload(hall.randomNonce(), false));
+      }
+      return false;
+    }, 'the leader has answered a ping after ' + flood);
+  } finally {
+    probe.end(true);
+  }
 }
 
 describe('hallfaults', () => {
@@ -234,7 +241,7 @@ describe('hallfaults', () => {
       for (let k = 0; k < 200; k++) {
         spy.publish(hall.topics.ping(room, floodId), hall.pingPayload(hall.randomNonce(), false));
       }
-      await answeredAfter(spy, room, 'the flood');
+      await answeredAfter(port, room, 'the flood');
       const allowed = rules.kPingBucket + Math.ceil(((Date.now() - floodStart) / 1000) * rules.kPingsPerSecond);
       assert.ok(answers.length <= allowed, answers.length + ' answers, at most ' + allowed);
 
@@ -244,7 +251,7 @@ describe('hallfaults', () => {
       for (let k = 0; k < 2000; k++) {
         spy.publish(hall.topics.ping(room, hall.randomFollowerId()), hall.pingPayload(hall.randomNonce(), false));
       }
-      await answeredAfter(spy, room, 'the pings from new ids');
+      await answeredAfter(port, room, 'the pings from new ids');
       const leaderAfter = await until(() => leader.evaluate(() => {
         const status = OndravaHall.status();
         return status.waiting === 0 ? status : null;
