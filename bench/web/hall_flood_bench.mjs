@@ -8,7 +8,8 @@
 // frames in 8 s, its main thread's busy share, quiet and in the flood.
 //   ONDRAVA_PAGE=build-web/panel/OndravaN.html node bench/web/hall_flood_bench.mjs
 import * as hall from '../../panel/web/hall_protocol.mjs';
-import { connectClient, freePort, nodeFollower, openHallPage, startBroker, startLeading } from '../../tests/web/hall_support.mjs';
+import { connectClient, flood, freePort, nodeFollower, openHallPage, roomOf, startBroker, startLeading }
+  from '../../tests/web/hall_support.mjs';
 import { button, launch } from '../../tests/web/support.mjs';
 import { until } from '../../tests/web/wait.mjs';
 
@@ -50,18 +51,6 @@ async function throttled(opened) {
   return cdp;
 }
 
-// Publishes `each()` `perSecond` times a second, in slices of 10 ms, while `running()`.
-function flood(client, perSecond, each) {
-  let stopped = false;
-  const slice = () => {
-    if (stopped) return;
-    for (let k = 0; k < perSecond / 100; k++) each(client);
-    setTimeout(slice, 10);
-  };
-  slice();
-  return () => { stopped = true; };
-}
-
 async function main() {
   const port = await freePort();
   const url = 'ws://127.0.0.1:' + port + '/';
@@ -72,7 +61,7 @@ async function main() {
     const leading = await openHallPage(browser, 'http://127.0.0.1:' + port + '/');
     const leader = leading.page;
     const link = await startLeading(leader);
-    const room = new URLSearchParams(new URL(link).hash.slice(1)).get('folgen');
+    const room = roomOf(link);
     await button(leader, 'Flicker + Stern').click();
     for (let k = 0; k < 20; k++) followers.push(nodeFollower(url, room));
     const following = await openHallPage(browser, link, { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2, isMobile: true });

@@ -4,7 +4,7 @@
 // ("(idle)" the thread's rest, "(program)" the browser's own work).
 //   ONDRAVA_PAGE=build-web/panel/OndravaN.html node bench/web/hall_profile.mjs
 import * as hall from '../../panel/web/hall_protocol.mjs';
-import { connectClient, freePort, openHallPage, startBroker, startLeading } from '../../tests/web/hall_support.mjs';
+import { connectClient, flood, freePort, openHallPage, roomOf, startBroker, startLeading } from '../../tests/web/hall_support.mjs';
 import { button, launch } from '../../tests/web/support.mjs';
 
 const kSeconds = 5;
@@ -14,22 +14,16 @@ async function main() {
   const broker = await startBroker(port);
   const browser = await launch();
   let stranger = null;
-  let flooding = true;
+  let stopPings = () => {};
   try {
     const leading = await openHallPage(browser, 'http://127.0.0.1:' + port + '/');
     const link = await startLeading(leading.page);
-    const room = new URLSearchParams(new URL(link).hash.slice(1)).get('folgen');
+    const room = roomOf(link);
     await button(leading.page, 'Flicker + Stern').click();
     stranger = connectClient('ws://127.0.0.1:' + port + '/');
     await new Promise((resolve) => stranger.once('connect', resolve));
-    const slice = () => {
-      if (!flooding) return;
-      for (let k = 0; k < 10; k++) {
-        stranger.publish(hall.topics.ping(room, hall.randomFollowerId()), hall.pingPayload(hall.randomNonce(), false));
-      }
-      setTimeout(slice, 10);
-    };
-    slice();
+    stopPings = flood(stranger, 1000, (client) =>
+      client.publish(hall.topics.ping(room, hall.randomFollowerId()), hall.pingPayload(hall.randomNonce(), false)));
     const cdp = await leading.context.newCDPSession(leading.page);
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
@@ -49,7 +43,7 @@ async function main() {
       console.log(`${((100 * count) / profile.samples.length).toFixed(1).padStart(5)} %  ${name}`);
     }
   } finally {
-    flooding = false;
+    stopPings();
     if (stranger) stranger.end(true);
     await browser.close();
     await broker.stop();

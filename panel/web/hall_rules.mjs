@@ -180,7 +180,8 @@ export class HallLeader {
     this.key = key;
     this.program = program;
     this.send = send;
-    this.clock = clock;
+    // A clock given may leave out what the system's has.
+    this.clock = { ...systemClock, ...clock };
     this.random = random;
     this.seq = 0;
     this.said = { text: null, payload: null, bytes: null, at: -Infinity, seq: 0, hash: '' };
@@ -257,10 +258,9 @@ export class HallLeader {
     this.answeredAt = now;
     const pings = this.batch.take();
     // The answers leave once signed: their time is the clock then, as near as the last signing tells.
-    const elapsed = this.clock.elapsed ?? systemClock.elapsed;
-    const started = elapsed();
+    const started = this.clock.elapsed();
     const answers = hall.answerBatch(this.key, pings, this.clock.local() + this.signingMs, this.said);
-    this.signingMs = 0.75 * this.signingMs + 0.25 * (elapsed() - started);
+    this.signingMs = 0.75 * this.signingMs + 0.25 * (this.clock.elapsed() - started);
     for (const [topic, payload] of answers) this.send(topic, payload, false);
   }
 }

@@ -170,7 +170,8 @@ video_window() {
 no_video_window() { ! video_window; }
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
-panel_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$panel" ]; }
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+panel_has_focus() { has_focus "$panel"; }
 
 # client WINDOW: "x y width height" of the client area on the screen.
 client() {
@@ -881,8 +882,6 @@ panel_has_focus_or_bare() {
 # on the panel it ends the program. Under Wine without a window manager it is
 # Windows' own default procedure that makes it a close; there a click gives
 # a window the keyboard (Wine's own, which the X server does not show).
-has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-
 scenario_alt_f4() {
   start_program
   button spirale

@@ -12,8 +12,8 @@ import mqtt from 'mqtt';
 import * as hall from '../../panel/web/hall_protocol.mjs';
 import * as rules from '../../panel/web/hall_rules.mjs';
 import { button, launch, pageFile, windows } from './support.mjs';
-import { assertInStep, connectClient, frameOnShow, freePort, hallConfiguration, openHallPage, openHallPages, startBroker,
-         startLeading, startMosquitto, step } from './hall_support.mjs';
+import { assertInStep, connectClient, frameOnShow, freePort, hallConfiguration, openHallPage, openHallPages,
+         roomOf, startBroker, startLeading, startMosquitto, step } from './hall_support.mjs';
 import { until } from './wait.mjs';
 
 let browser;
@@ -188,7 +188,7 @@ describe('hallfaults', () => {
       pages.push(leading);
       const leader = leading.page;
       const link = await startLeading(leader);
-      const room = new URLSearchParams(new URL(link).hash.slice(1)).get('folgen');
+      const room = roomOf(link);
       await button(leader, 'Flicker + Stern').click();
       step('three followers open the link');
       const followers = await openHallPages(browser, link, [kPhone, kLaptop, kSmallPhone].map(

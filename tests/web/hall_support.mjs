@@ -46,6 +46,24 @@ export async function freePort(count = 1) {
 }
 
 // Says how far a test has come: a test that a deadline ends shows where.
+// The room a follower's link names.
+export function roomOf(link) {
+  return new URLSearchParams(new URL(link).hash.slice(1)).get('folgen');
+}
+
+// Publishes `each(client)` `perSecond` times a second, in slices of 10 ms,
+// until the function it returns is called.
+export function flood(client, perSecond, each) {
+  let stopped = false;
+  const slice = () => {
+    if (stopped) return;
+    for (let k = 0; k < perSecond / 100; k++) each(client);
+    setTimeout(slice, 10);
+  };
+  slice();
+  return () => { stopped = true; };
+}
+
 export function step(what) {
   process.stderr.write(new Date().toISOString() + ' ' + what + '\n');
 }
