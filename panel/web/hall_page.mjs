@@ -4,6 +4,8 @@
 // count, delay and random numbers, paused and stopped with it, its frames
 // chosen from the leader's clock. The rules are hall_rules.mjs's; this is
 // the page's side: the connection, the leader's box and the follower's line.
+// It runs when the page first leads or follows (hall_start.js, which made
+// the bar and its button, and calls OndravaHall.lead() for each click).
 import { create as createQr } from 'qrcode/lib/core/qrcode.js';
 
 import { connectBroker } from './hall_mqtt.mjs';
@@ -137,10 +139,9 @@ async function firstAnswering(urls) {
   return null;
 }
 
-const bar = element('div', { id: 'ondrava-hall' });
+const bar = document.getElementById('ondrava-hall');
+const leadButton = document.getElementById('ondrava-hall-lead');
 let current = null;
-// What the tests and a curious lecturer may read: nothing secret.
-window.OndravaHall = { status: () => (current ? current.status() : { role: null }) };
 
 // ---- leading ----
 
@@ -329,11 +330,9 @@ class Following {
   }
 }
 
-const leadButton = button('Hörsaal leiten', lead);
-leadButton.id = 'ondrava-hall-lead';
-bar.append(leadButton);
-// Below the windows' screen, so that nothing above them moves.
-document.getElementById('ondrava-screen').after(bar);
+// What the tests and a curious lecturer may read (nothing secret), and the
+// way in for the bar's button.
+window.OndravaHall = { status: () => (current ? current.status() : { role: null }), lead };
 
 const asked = fragment();
 if (asked.has('folgen')) {
