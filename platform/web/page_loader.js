@@ -1,8 +1,8 @@
 // The page carries its program packed (pack_page.mjs): each part gzipped, in
 // base64, in a <script> the browser does not run. This script, the last of
-// the page, unpacks them while the page is already painted: the WebAssembly
-// is compiled as it is unpacked, off the page's thread, then the program's
-// script runs and instantiates it. A part named lazy (the lecture hall's) is
+// the page, unpacks them: the WebAssembly is compiled as it is unpacked, off
+// the page's thread, and the program's script runs and instantiates it once
+// the page is painted. A part named lazy (the lecture hall's) is
 // unpacked and run only when asked for, by ondravaRunPacked(name).
 (function () {
   'use strict';
@@ -48,5 +48,21 @@
       return {};
     },
   };
-  window.ondravaRunPacked('program').catch(cannotStart);
+  // The program's script starts once the page's first content is painted,
+  // so that a slow phone shows the notice and the screen before it works.
+  // A hidden page has nothing to paint first.
+  const firstPaint = new Promise((resolve) => {
+    const painted = () => performance.getEntriesByName('first-contentful-paint').length > 0;
+    const observable = typeof PerformanceObserver === 'function' &&
+                       (PerformanceObserver.supportedEntryTypes || []).includes('paint');
+    if (!observable || document.visibilityState !== 'visible' || painted()) return resolve();
+    const observer = new PerformanceObserver(() => {
+      if (painted()) resolve();
+    });
+    observer.observe({ type: 'paint' });
+    setTimeout(resolve, 3000);  // a browser that paints and reports nothing
+  });
+  const program = unpacked('program', 'text/javascript').text();
+  ran.set('program', Promise.all([program, firstPaint]).then((got) => runScript(got[0])));
+  ran.get('program').catch(cannotStart);
 })();

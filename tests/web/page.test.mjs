@@ -6,9 +6,10 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import { bmpPixels, button, canvasPixels, frameName, kMorning, launch, nativeFiles, openPage, waitUntil,
+import { bmpPixels, button, canvasPixels, frameName, kMorning, launch, nativeFiles, openPage, pageFile, waitUntil,
   windows } from './support.mjs';
 
 let browser;
@@ -98,6 +99,44 @@ describe('panel', () => {
                              'Flicker + Stern', 'Speichern', 'Pause', 'Ende', 'slider 1-300', 'slider 4-40', 'Stop',
                              '\u00d7', 'Variabler Wahrnehmungsraum'], 'the controls, then the caption button');
     await closeChecked(opened);
+  });
+});
+
+describe('opening', () => {
+  test('the notice is painted before the program starts; the hall\'s script waits for the hall', async () => {
+    // The page's own clock: paint timing is the browser's.
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    await context.addInitScript(() => {
+      const instantiate = WebAssembly.instantiate;
+      WebAssembly.instantiate = function (...args) {
+        window.ondravaInstantiated ??= performance.now();
+        return instantiate.apply(this, args);
+      };
+    });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(pathToFileURL(pageFile).href);
+    await button(page, 'Ende').waitFor();
+    const [painted, started, hallRan] = await page.evaluate(() => [
+      performance.getEntriesByName('first-contentful-paint')[0]?.startTime, window.ondravaInstantiated,
+      typeof window.OndravaHall.lead === 'function']);
+    assert.ok(painted <= started, 'first paint at ' + painted + ' ms, the program at ' + started + ' ms');
+    assert.equal(hallRan, false, 'the hall\'s script ran before the hall was asked for');
+    await button(page, 'Hörsaal leiten').click();
+    await page.locator('#ondrava-hall-ask').waitFor();  // from disk, no broker to try: it asks for one
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
+  test('a browser that cannot unpack the program says so', async () => {
+    const opened = await browser.newContext();
+    await opened.addInitScript(() => { delete window.DecompressionStream; });
+    const page = await opened.newPage();
+    await page.goto(pathToFileURL(pageFile).href);
+    await page.getByRole('alert').filter({ hasText: 'Dieser Browser kann Ondrava nicht starten' }).waitFor();
+    assert.match(await page.locator('#ondrava-notice').innerText(), /fotosensibler Epilepsie/);
+    await opened.close();
   });
 });
 
