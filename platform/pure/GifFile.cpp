@@ -77,34 +77,41 @@ class CodeWriter {
   int length_ = 0;
 };
 
+// The palette index of a pixel in a row of one bit a pixel: 1 for black, 0 for white.
+int BitAt(const std::uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
+
 // LZW over the two symbols 0 and 1, with the minimum code size 2: the clear
 // code 4, the end code 5, codes up to 12 bits, and a clear where the table
 // is full. A string's code and the next symbol find the longer string's
-// code in a table of two children per code.
+// code in a table of two children per code, and the next two symbols the
+// string two longer in a table of four.
 class LzwEncoder {
  public:
   explicit LzwEncoder(Output& out) : codes_(out) {
     Reset();
     codes_.Code(kClear, bits_);
   }
-  void Symbol(int symbol) {
-    if (current_ < 0) {
-      current_ = symbol;
-      return;
+  void Symbol(int symbol) { current_ = current_ < 0 ? symbol : Step(current_, symbol); }
+  // The pixels `from` to `to` (past the last) of a row of one bit a pixel,
+  // two at a time where the table holds the string two longer: the walk
+  // down the table is the whole work, one dependent load a step.
+  void Bits(const std::uint8_t* row, int from, int to) {
+    int x = from;
+    if (current_ < 0 && x < to) current_ = BitAt(row, x++);
+    int current = current_;
+    for (; x + 1 < to; x += 2) {
+      const int first = BitAt(row, x);
+      const int second = BitAt(row, x + 1);
+      const int both = pairs_[current * 4 + first * 2 + second];
+      if (both != 0) {
+        current = both;
+      } else {
+        current = Step(current, first);
+        current = Step(current, second);
+      }
     }
-    const int longer = children_[current_ * 2 + symbol];
-    if (longer != 0) {
-      current_ = longer;
-      return;
-    }
-    Emit(current_);
-    if (next_ >= kLargest) {
-      Emit(kClear);
-      Reset();
-    } else {
-      children_[current_ * 2 + symbol] = static_cast<std::int16_t>(next_++);
-    }
-    current_ = symbol;
+    if (x < to) current = Step(current, BitAt(row, x));
+    current_ = current;
   }
   void Finish() {
     if (current_ >= 0) Emit(current_);
@@ -117,8 +124,31 @@ class LzwEncoder {
   static constexpr int kEnd = 5;
   static constexpr int kLargest = 4095;
 
+  // The string that follows `current` with `symbol`: the longer one where
+  // the table holds it; else `current`'s code goes out, the longer string
+  // gets the next code (or the table starts anew), and `symbol` begins the next.
+  int Step(int current, int symbol) {
+    const int longer = children_[current * 2 + symbol];
+    if (longer != 0) return longer;
+    Emit(current);
+    if (next_ >= kLargest) {
+      Emit(kClear);
+      Reset();
+    } else {
+      Add(current, symbol);
+    }
+    return symbol;
+  }
+  // The new code also makes the string two longer than `current`'s parent.
+  void Add(int current, int symbol) {
+    const int code = next_++;
+    children_[current * 2 + symbol] = static_cast<std::int16_t>(code);
+    if (current > kEnd) pairs_[pair_of_[current] + symbol] = static_cast<std::int16_t>(code);
+    pair_of_[code] = static_cast<std::uint16_t>(current * 4 + symbol * 2);
+  }
   void Reset() {
     std::fill(children_.begin(), children_.end(), std::int16_t{0});
+    std::fill(pairs_.begin(), pairs_.end(), std::int16_t{0});
     next_ = kEnd + 1;
     bits_ = 3;
   }
@@ -130,7 +160,12 @@ class LzwEncoder {
   }
 
   CodeWriter codes_;
+  // A string's code and the next symbol: the longer string's code, or 0.
   std::array<std::int16_t, 4096 * 2> children_{};
+  // A string's code and the next two symbols: the string two longer, or 0.
+  std::array<std::int16_t, 4096 * 4> pairs_{};
+  // Where a code stands in pairs_ as the second of two: its parent's code × 4 + its symbol × 2.
+  std::array<std::uint16_t, 4096> pair_of_{};
   int next_ = 0;
   int bits_ = 3;
   int current_ = -1;
@@ -140,10 +175,8 @@ struct Rectangle {
   int left, top, width, height;
 };
 
-// The palette index of a pixel: 1 for black, 0 for white (and, in a frame
-// of 32 bits, for anything but black, which no painter draws).
-int BitAt(const std::uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
-
+// The palette index of any frame's pixel: in a frame of 32 bits, 1 for
+// black and 0 for anything else (white: no painter draws another colour).
 int BlackAt(const PixelBuffer& frame, int x, int y) {
   const std::uint8_t* row = frame.BitRow(y);
   if (row) return BitAt(row, x);
@@ -224,9 +257,8 @@ void ImageHeader(Output& out, const Rectangle& area, int delay) {
 
 void ImageRow(LzwEncoder& lzw, const PixelBuffer& frame, const Rectangle& area, int y) {
   const std::uint8_t* row = frame.BitRow(y);
-  for (int x = area.left; x < area.left + area.width; ++x) {
-    lzw.Symbol(row ? BitAt(row, x) : BlackAt(frame, x, y));
-  }
+  if (row) return lzw.Bits(row, area.left, area.left + area.width);
+  for (int x = area.left; x < area.left + area.width; ++x) lzw.Symbol(BlackAt(frame, x, y));
 }
 
 }  // namespace
