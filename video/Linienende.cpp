@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/pure/SinCos.h"
 #include "video/Videofenster.h"
 
 namespace {
@@ -39,14 +40,8 @@ std::optional<int> AchseDouble(const TAchse& achse, double t, double f) {
 }
 
 TRichtung Richtung(double a) {
-#ifdef __EMSCRIPTEN__
-  // Both from one reduction of the angle (GCC makes the two calls one itself).
-  TRichtung r{};
-  sincos(a, &r.sin, &r.cos);
-  return r;
-#else
-  return {std::cos(a), std::sin(a)};
-#endif
+  const platform::SinCos both = platform::SinCosOf(a);
+  return {both.cos, both.sin};
 }
 
 TPoint Linienende(const TBildSequenz& s, double a, double f) {

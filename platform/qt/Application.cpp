@@ -80,6 +80,8 @@ void RunMessageLoop() { QApplication::exec(); }
 
 void QuitMessageLoop() { QCoreApplication::quit(); }
 
+bool MessageLoopOutlivesMain() { return false; }
+
 }  // namespace platform
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }

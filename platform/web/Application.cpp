@@ -21,6 +21,8 @@ void RunMessageLoop() { emscripten_exit_with_live_runtime(); }
 // A page cannot close itself: it shows that the program has ended.
 void QuitMessageLoop() { ondrava_program_ended(); }
 
+bool MessageLoopOutlivesMain() { return true; }
+
 }  // namespace platform
 
 void TApplication::ProcessMessages() {}

@@ -74,6 +74,8 @@ void RunMessageLoop() {
 
 void QuitMessageLoop() { PostQuitMessage(0); }
 
+bool MessageLoopOutlivesMain() { return false; }
+
 }  // namespace platform
 
 void TApplication::ProcessMessages() {

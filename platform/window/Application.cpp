@@ -1,6 +1,8 @@
 // The application object's part that is the same on every window system.
 #include "platform/window/Application.h"
 
+#include <cstdio>
+
 #include "platform/window/Backend.h"
 #include "platform/window/Dialogs.h"
 
@@ -37,3 +39,36 @@ void TApplication::Adopt(std::unique_ptr<TForm> form) {
 void TApplication::ShowException(const std::exception& E) {
   platform::ShowMessageBox(TMessageKind::Error, E.what());
 }
+
+namespace platform {
+namespace {
+
+int StartAndRun(void (*start)()) {
+  try {
+    Application->Initialize();
+    start();
+    Application->Run();
+  } catch (const Exception& error) {
+    // No display, or windows that cannot be made.
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char* argv[], void (*start)()) {
+  if (MessageLoopOutlivesMain()) {
+    // Run hands main over to the loop by unwinding main's stack, and the
+    // program lives on in the loop's events: its application object, and
+    // the windows it owns, must not go with the stack.
+    static int kept_argc = argc;
+    static TApplication application(kept_argc, argv);
+    return StartAndRun(start);
+  }
+  TApplication application(argc, argv);
+  return StartAndRun(start);
+}
+
+}  // namespace platform

@@ -54,3 +54,13 @@ class TApplication {
 };
 
 extern TApplication* Application;
+
+namespace platform {
+
+// The program's whole run, main's body: makes the application, calls
+// `start` (which makes the program's forms) and runs the message loop.
+// Where the window system cannot be used, says so on stderr (there is no
+// window to say it in) and gives 1, main's exit code.
+int RunProgram(int argc, char* argv[], void (*start)());
+
+}  // namespace platform

@@ -42,6 +42,9 @@ void KeepScreenAwake(bool awake);
 // Runs the message loop until QuitMessageLoop.
 void RunMessageLoop();
 void QuitMessageLoop();
+// Whether RunMessageLoop leaves main to a loop that goes on after it (the
+// browser's), rather than returning when the loop ends.
+bool MessageLoopOutlivesMain();
 
 // Makes Tab go round `ordered` (InTabOrder's answer) on the form, and only them.
 void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered);
