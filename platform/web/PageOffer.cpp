@@ -36,8 +36,8 @@ EMSCRIPTEN_KEEPALIVE const char* ondrava_page_offered() {
   json = "{\"values\":{";
   for (const platform::PageValue& value : platform::offered.values) {
     if (json.back() != '{') json += ",";
-    json += std::string("\"") + value.name + "\":{\"at\":" +
-            std::to_string(reinterpret_cast<std::uintptr_t>(value.cell)) +
+    json += std::string("\"") + value.name +
+            "\":{\"at\":" + std::to_string(reinterpret_cast<std::uintptr_t>(value.cell)) +
             ",\"unsigned\":" + (value.is_unsigned ? "true" : "false") + "}";
   }
   json += "},\"calls\":[";
