@@ -346,12 +346,16 @@ describe('awake', () => {
   });
 
   test('without a wake lock (plain http) or with one refused, the animations play as before', async () => {
+    const spiral = nativeFiles('spirale', 200, 200, 16);
     for (const init of [() => { Object.defineProperty(navigator, 'wakeLock', { value: undefined, configurable: true }); },
                         () => { Object.defineProperty(navigator, 'wakeLock', { value: { request: () => Promise.reject(new DOMException('refused', 'NotAllowedError')) }, configurable: true }); }]) {
       const opened = await openPage(browser, { init });
       const { page } = opened;
+      await page.clock.pauseAt(momentOf(5));
       await button(page, 'Variabler Wahrnehmungsraum').click();
-      await waitUntil(page, () => document.querySelector('canvas') !== null);
+      await assertShows(page, spiral, 'spirale', 5, 'the frame of the moment');
+      await page.clock.runFor(50);
+      await assertShows(page, spiral, 'spirale', 6, '40 ms later');
       await button(page, 'Pause').click();
       await button(page, 'Flicker + Spirale').click();
       await button(page, 'Ende').click();

@@ -1,6 +1,7 @@
 // The Win32 slider reports every step, and once the release of its own key
 // pressed on it or of the left button pressed on it, however many
-// TB_ENDTRACKs the control sends; other keys, keys released after the focus
+// TB_ENDTRACKs the control sends (Up and Page Up towards Min, as Windows
+// has it); other keys, keys released after the focus
 // moved on, and the right button report nothing.
 #include <gtest/gtest.h>
 
@@ -57,6 +58,20 @@ TEST(TrackBarOnWindows, ReportsStepsAndTheReleaseOfWhatWorksItAndNothingElse) {
          p.Key(WM_KEYUP, VK_RIGHT);
        },
        2, 41},
+      // Up and Page Up go towards Min, as on every Windows trackbar.
+      {"Up",
+       [](Panel& p) {
+         p.Key(WM_KEYDOWN, VK_UP);
+         p.Key(WM_KEYUP, VK_UP);
+       },
+       2, 39},
+      {"Page Up, a page of 5",
+       [](Panel& p) {
+         p.bar.PageSize = 5;
+         p.Key(WM_KEYDOWN, VK_PRIOR);
+         p.Key(WM_KEYUP, VK_PRIOR);
+       },
+       2, 35},
       {"End, then End again at the end",
        [](Panel& p) {
          p.Key(WM_KEYDOWN, VK_END);
