@@ -1,8 +1,8 @@
-// The Win32 slider reports every step, and once the release of its own key
-// pressed on it or of the left button pressed on it, however many
-// TB_ENDTRACKs the control sends (Up and Page Up towards Min, as Windows
-// has it); other keys, keys released after the focus
-// moved on, and the right button report nothing.
+// The Win32 slider reports every step (Up and Page Up towards Min, as
+// Windows has it), and once the release of its own key pressed on it or of
+// the left button pressed on it, however many TB_ENDTRACKs the control
+// sends; other keys, keys released after the focus moved on, and the right
+// button report nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
