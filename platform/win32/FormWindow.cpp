@@ -8,6 +8,7 @@
 
 #include "platform/pure/Exceptions.h"
 #include "platform/pure/win32/Text.h"
+#include "platform/win32/private/Dpi.h"
 #include "platform/win32/private/Internal.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Events.h"
@@ -67,8 +68,7 @@ FormWindow::FormWindow(TForm& form) : form_(form), input_(form) {
                           CW_USEDEFAULT, CW_USEDEFAULT, 200, 200, nullptr, nullptr,
                           GetModuleHandleW(nullptr), nullptr);
   if (!hwnd_) throw EOutOfResources("Das Fenster lässt sich nicht anlegen.");
-  const UINT dpi = GetDpiForWindow(hwnd_);
-  dpi_ = dpi > 0 ? static_cast<int>(dpi) : 96;
+  dpi_ = WindowDpi(hwnd_);
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -82,21 +82,8 @@ FormWindow::~FormWindow() {
 int FormWindow::Scaled(int at_96_dpi) const { return MulDiv(at_96_dpi, Dpi(), 96); }
 int FormWindow::Unscaled(int device) const { return MulDiv(device, 96, Dpi()); }
 
-namespace {
-
-// The main screen's dots per inch, the same for every window.
-int DesktopDpi() {
-  static const int dpi = [] {
-    const UINT system = GetDpiForSystem();
-    return system > 0 ? static_cast<int>(system) : 96;
-  }();
-  return dpi;
-}
-
-}  // namespace
-
-int FormWindow::ToDesktopUnits(int pixels) { return MulDiv(pixels, 96, DesktopDpi()); }
-int FormWindow::ToPixels(int desktop_units) { return MulDiv(desktop_units, DesktopDpi(), 96); }
+int FormWindow::ToDesktopUnits(int pixels) { return MulDiv(pixels, 96, SystemDpi()); }
+int FormWindow::ToPixels(int desktop_units) { return MulDiv(desktop_units, SystemDpi(), 96); }
 
 bool FormWindow::PostRepaint() { return PostMessageW(hwnd_, kRepaintMessage, 0, 0) != 0; }
 
@@ -311,9 +298,8 @@ void FormWindow::Resized() {
 // The program may make the client area as small as it likes, down to nothing.
 void FormWindow::LimitTracking(MINMAXINFO& limits) const {
   RECT frame{0, 0, 0, 0};
-  AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)),
-                           static_cast<UINT>(Dpi()));
+  AdjustFrameForDpi(frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)),
+                    static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), Dpi());
   limits.ptMinTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
 }
 
