@@ -74,8 +74,8 @@ const playing = await browser.newPage({ viewport: { width: 1200, height: 800 } }
 await playing.goto(url);
 await playing.evaluate(() => {
   const video = Array.from(OndravaPage.forms.values())[1];
-  _ondrava_form_set(video.id, 4, 800);
-  _ondrava_form_set(video.id, 5, 600);
+  _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientWidth, 800);
+  _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientHeight, 600);
 });
 await button(playing, 'Variabler Wahrnehmungsraum').click();
 const program = await cpuWhile(playing);

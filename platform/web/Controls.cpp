@@ -18,9 +18,6 @@
 #include "platform/window/Layout.h"
 
 namespace platform {
-
-enum ControlKind { kLabel, kButton, kSlider };
-
 namespace {
 
 int FormId(TForm& form) { return FormAccess::Window(form).Id(); }
@@ -91,7 +88,8 @@ int TControl::GetHeight() const { return parts_->height; }
 // The page condenses a caption wider than its control when it sets the text.
 void TControl::FitCaption() { ondrava_control_set_text(parts_->id, parts_->caption.c_str()); }
 
-TLabel::TLabel(TForm& Parent) : TControl(Parent, Make(*this, Parent, platform::kLabel)) {}
+TLabel::TLabel(TForm& Parent)
+    : TControl(Parent, Make(*this, Parent, platform::PageControlKind::label)) {}
 
 std::string TLabel::GetCaption() const { return Parts().caption; }
 
@@ -106,14 +104,15 @@ void TLabel::SetCaption(std::string value) {
   parts.caption = std::move(value);
   const int form = platform::FormId(parent_);
   // The client area in CSS pixels, the controls' units.
-  const int client = ondrava_form_get(form, kPageClientCssWidth);
+  const int client = ondrava_form_get(form, platform::PageFormValue::clientCssWidth);
   parts.width = platform::LabelWidth(ondrava_text_width(form, parts.caption.c_str()), parts.left,
                                      client, parts.bounds_width);
   ondrava_control_set_bounds(parts.id, parts.left, parts.top, parts.width, parts.height);
   FitCaption();
 }
 
-TButton::TButton(TForm& Parent) : TControl(Parent, Make(*this, Parent, platform::kButton)) {}
+TButton::TButton(TForm& Parent)
+    : TControl(Parent, Make(*this, Parent, platform::PageControlKind::button)) {}
 
 std::string TButton::GetCaption() const { return Parts().caption; }
 void TButton::SetCaption(std::string value) {
@@ -121,7 +120,8 @@ void TButton::SetCaption(std::string value) {
   FitCaption();
 }
 
-TTrackBar::TTrackBar(TForm& Parent) : TControl(Parent, Make(*this, Parent, platform::kSlider)) {
+TTrackBar::TTrackBar(TForm& Parent)
+    : TControl(Parent, Make(*this, Parent, platform::PageControlKind::slider)) {
   Parts().on_report = [this] { Report(); };
   ShowSlider(Parts());
 }
@@ -158,12 +158,6 @@ void TTrackBar::SetPageSize(int value) { Parts().page_size = value; }
 void TTrackBar::SetTickMarks(TTickMark value) { tick_marks_ = value; }
 
 // The page's events for controls.
-namespace {
-
-enum SliderEvent { kKeyDown, kKeyUp, kPointerDown, kPointerUp, kMoved, kFocusLost };
-
-}  // namespace
-
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_button_clicked(int control) {
@@ -201,23 +195,23 @@ EMSCRIPTEN_KEEPALIVE void ondrava_web_slider(int control, int event, int value, 
   if (!parts) return;
   bool report = false;
   switch (event) {
-    case kKeyDown:
+    case platform::PageSliderEvent::keyDown:
       parts->reports.KeyDown(static_cast<std::uint16_t>(value));
       break;
-    case kKeyUp:
+    case platform::PageSliderEvent::keyUp:
       report = parts->reports.KeyUp(static_cast<std::uint16_t>(value), repeated != 0);
       break;
-    case kPointerDown:
+    case platform::PageSliderEvent::pointerDown:
       parts->reports.LeftButtonDown();
       break;
-    case kPointerUp:
+    case platform::PageSliderEvent::pointerUp:
       report = parts->reports.LeftButtonUp();
       break;
-    case kMoved:
+    case platform::PageSliderEvent::moved:
       parts->position = std::clamp(value, parts->min, parts->max);
       report = parts->reports.Moved(parts->position);
       break;
-    case kFocusLost:
+    case platform::PageSliderEvent::focusLost:
       parts->reports.FocusLost();
       break;
   }

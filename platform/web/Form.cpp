@@ -34,20 +34,40 @@ void TForm::SetVisible(bool value) {
   }
 }
 
-int TForm::GetClientWidth() const { return ondrava_form_get(window_->Id(), kPageClientWidth); }
-void TForm::SetClientWidth(int value) { ondrava_form_set(window_->Id(), kPageClientWidth, value); }
-int TForm::GetClientHeight() const { return ondrava_form_get(window_->Id(), kPageClientHeight); }
-void TForm::SetClientHeight(int value) {
-  ondrava_form_set(window_->Id(), kPageClientHeight, value);
+int TForm::GetClientWidth() const {
+  return ondrava_form_get(window_->Id(), platform::PageFormValue::clientWidth);
 }
-int TForm::GetLeft() const { return ondrava_form_get(window_->Id(), kPageLeft); }
-void TForm::SetLeft(int value) { ondrava_form_set(window_->Id(), kPageLeft, value); }
-int TForm::GetTop() const { return ondrava_form_get(window_->Id(), kPageTop); }
-void TForm::SetTop(int value) { ondrava_form_set(window_->Id(), kPageTop, value); }
-int TForm::GetWidth() const { return ondrava_form_get(window_->Id(), kPageWidth); }
-void TForm::SetWidth(int value) { ondrava_form_set(window_->Id(), kPageWidth, value); }
-int TForm::GetHeight() const { return ondrava_form_get(window_->Id(), kPageHeight); }
-void TForm::SetHeight(int value) { ondrava_form_set(window_->Id(), kPageHeight, value); }
+void TForm::SetClientWidth(int value) {
+  ondrava_form_set(window_->Id(), platform::PageFormValue::clientWidth, value);
+}
+int TForm::GetClientHeight() const {
+  return ondrava_form_get(window_->Id(), platform::PageFormValue::clientHeight);
+}
+void TForm::SetClientHeight(int value) {
+  ondrava_form_set(window_->Id(), platform::PageFormValue::clientHeight, value);
+}
+int TForm::GetLeft() const {
+  return ondrava_form_get(window_->Id(), platform::PageFormValue::left);
+}
+void TForm::SetLeft(int value) {
+  ondrava_form_set(window_->Id(), platform::PageFormValue::left, value);
+}
+int TForm::GetTop() const { return ondrava_form_get(window_->Id(), platform::PageFormValue::top); }
+void TForm::SetTop(int value) {
+  ondrava_form_set(window_->Id(), platform::PageFormValue::top, value);
+}
+int TForm::GetWidth() const {
+  return ondrava_form_get(window_->Id(), platform::PageFormValue::width);
+}
+void TForm::SetWidth(int value) {
+  ondrava_form_set(window_->Id(), platform::PageFormValue::width, value);
+}
+int TForm::GetHeight() const {
+  return ondrava_form_get(window_->Id(), platform::PageFormValue::height);
+}
+void TForm::SetHeight(int value) {
+  ondrava_form_set(window_->Id(), platform::PageFormValue::height, value);
+}
 
 void TForm::SetColor(TColor value) {
   color_ = value;
@@ -66,12 +86,14 @@ void TForm::SetAccessibleName(std::string value) {
 }
 
 TWindowState TForm::GetWindowState() const {
-  return ondrava_form_state(window_->Id()) == 2 ? wsMaximized : wsNormal;
+  return ondrava_form_state(window_->Id()) == platform::PageFormState::filling ? wsMaximized
+                                                                               : wsNormal;
 }
 // A page's boxes cannot be minimised: that state leaves the box as it is.
 void TForm::SetWindowState(TWindowState value) {
   if (value == wsMinimized) return;
-  ondrava_form_set_state(window_->Id(), value == wsMaximized ? 2 : 0);
+  ondrava_form_set_state(window_->Id(), value == wsMaximized ? platform::PageFormState::filling
+                                                             : platform::PageFormState::normal);
 }
 
 bool TForm::GetFullScreen() const { return ondrava_form_full_screen(window_->Id()) != 0; }

@@ -109,9 +109,9 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_left_button(int form, int what, int inside) {
   WithWindow(form, [&](platform::FormWindow& window) {
-    if (what == 0) window.Input().LeftButtonDown();
-    if (what == 1) window.Input().LeftButtonUp(inside != 0);
-    if (what == 2) window.Input().LeftButtonDoubleClick();
+    if (what == platform::PageLeftButton::down) window.Input().LeftButtonDown();
+    if (what == platform::PageLeftButton::up) window.Input().LeftButtonUp(inside != 0);
+    if (what == platform::PageLeftButton::doubleClick) window.Input().LeftButtonDoubleClick();
   });
 }
 

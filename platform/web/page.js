@@ -7,7 +7,7 @@
 // The page only reports what happens: every rule is the program's.
 mergeInto(LibraryManager.library, {
   // Objects the library's text cannot hold are made when the page starts.
-  $OndravaPage__deps: ['$OndravaFrames'],
+  $OndravaPage__deps: ['$OndravaFrames', '$OndravaCodes'],
   $OndravaPage__postset: 'OndravaPage.forms = new Map(); OndravaPage.controls = new Map(); ' +
                          'OndravaFrames.show = OndravaPage.showFault;',
   $OndravaPage: {
@@ -22,11 +22,13 @@ mergeInto(LibraryManager.library, {
     ratio: function () { return window.devicePixelRatio || 1; },
     // The virtual-key code of a key (platform/window/Events.h), or 0.
     virtualKey: function (key) {
-      const named = { PageUp: 0x21, PageDown: 0x22, End: 0x23, Home: 0x24, ArrowLeft: 0x25,
-                      ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Shift: 0x10 };
+      const vk = OndravaCodes.key;
+      const named = { PageUp: vk.vkPrior, PageDown: vk.vkNext, End: vk.vkEnd, Home: vk.vkHome,
+                      ArrowLeft: vk.vkLeft, ArrowUp: vk.vkUp, ArrowRight: vk.vkRight, ArrowDown: vk.vkDown,
+                      Shift: vk.vkShift };
       if (key in named) return named[key];
       const f = /^F([0-9]{1,2})$/.exec(key);
-      if (f && +f[1] >= 1 && +f[1] <= 24) return 0x6f + +f[1];
+      if (f && +f[1] >= 1 && vk.vkF1 + +f[1] - 1 <= vk.vkF24) return vk.vkF1 + +f[1] - 1;
       return 0;
     },
     // The character a key types, or 0 for a key that types none.

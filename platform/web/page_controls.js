@@ -20,27 +20,30 @@ mergeInto(LibraryManager.library, {
     const id = OndravaPage.next++;
     const form = OndravaPage.forms.get(formId);
     let element;
-    if (kind === 2) {
+    const kinds = OndravaCodes.PageControlKind;
+    if (kind === kinds.slider) {
       element = document.createElement('input');
       element.type = 'range';
       element.step = 1;
     } else {
-      element = document.createElement(kind === 1 ? 'button' : 'div');
-      if (kind === 1) element.type = 'button';
+      element = document.createElement(kind === kinds.button ? 'button' : 'div');
+      if (kind === kinds.button) element.type = 'button';
       element.appendChild(document.createElement('span'));
     }
-    element.className = ['ondrava-label', 'ondrava-button', 'ondrava-slider'][kind];
+    element.className = kind === kinds.slider ? 'ondrava-slider' : kind === kinds.button ? 'ondrava-button' : 'ondrava-label';
     form.client.appendChild(element);
     element.id = 'ondrava-control-' + id;
     OndravaPage.controls.set(id, { id: id, element: element, kind: kind });
-    if (kind === 1) {
+    if (kind === kinds.button) {
       element.addEventListener('click', OndravaPage.report(function () { _ondrava_web_button_clicked(id); }));
       // A held key presses the button once.
       element.addEventListener('keydown', function (event) {
         if (event.repeat && (event.key === 'Enter' || event.key === ' ')) event.preventDefault();
       });
     }
-    if (kind === 2) {
+    if (kind === kinds.slider) {
+      const events = OndravaCodes.PageSliderEvent;
+      const vk = OndravaCodes.key;
       const report = function (what, value, repeated) {
         if (!OndravaPage.ended) {
           OndravaPage.guarded(function () { _ondrava_web_slider(id, what, value, repeated ? 1 : 0); });
@@ -49,29 +52,29 @@ mergeInto(LibraryManager.library, {
       // The slider's own keys move it by the program's steps.
       element.addEventListener('keydown', function (event) {
         const key = OndravaPage.virtualKey(event.key);
-        if (key < 0x21 || key > 0x28) return;
+        if (key < vk.vkPrior || key > vk.vkDown) return;
         event.preventDefault();
-        if (!event.repeat) report(0, key, false);
+        if (!event.repeat) report(events.keyDown, key, false);
         const step = OndravaPage.guarded(function () { return _ondrava_web_slider_step(id, key); }) || 0;
         const position = Math.min(+element.max, Math.max(+element.min, +element.value + step));
         if (position !== +element.value) {
           element.value = position;
-          report(4, position, false);
+          report(events.moved, position, false);
         }
       });
       element.addEventListener('keyup', function (event) {
         const key = OndravaPage.virtualKey(event.key);
-        if (key) report(1, key, false);
+        if (key) report(events.keyUp, key, false);
       });
       element.addEventListener('pointerdown', function (event) {
-        if (event.button === 0) report(2, 0, false);
+        if (event.button === 0) report(events.pointerDown, 0, false);
         else event.preventDefault();
       });
       element.addEventListener('pointerup', function (event) {
-        if (event.button === 0) report(3, 0, false);
+        if (event.button === 0) report(events.pointerUp, 0, false);
       });
-      element.addEventListener('input', function () { report(4, +element.value, false); });
-      element.addEventListener('blur', function () { report(5, 0, false); });
+      element.addEventListener('input', function () { report(events.moved, +element.value, false); });
+      element.addEventListener('blur', function () { report(events.focusLost, 0, false); });
     }
     return id;
   },
@@ -90,13 +93,13 @@ mergeInto(LibraryManager.library, {
     style.top = top + 'px';
     style.width = width + 'px';
     style.height = height + 'px';
-    if (control.kind !== 2) OndravaControls.fitText(control.element);
+    if (control.kind !== OndravaCodes.PageControlKind.slider) OndravaControls.fitText(control.element);
   },
 
   ondrava_control_set_text__deps: ['$OndravaControls'],
   ondrava_control_set_text: function (id, text) {
     const control = OndravaPage.controls.get(id);
-    if (control.kind === 2) return;
+    if (control.kind === OndravaCodes.PageControlKind.slider) return;
     control.element.firstChild.textContent = UTF8ToString(text);
     OndravaControls.fitText(control.element);
   },

@@ -68,7 +68,7 @@ mergeInto(LibraryManager.library, {
     },
     dragging: function (handle, form, start, move) {
       handle.addEventListener('pointerdown', function (event) {
-        if (event.button !== 0 || OndravaPage.ended || form.state !== 0 || form.full) return;
+        if (event.button !== 0 || OndravaPage.ended || form.state !== OndravaCodes.PageFormState.normal || form.full) return;
         event.preventDefault();
         handle.setPointerCapture(event.pointerId);
         const origin = start();
@@ -114,14 +114,15 @@ mergeInto(LibraryManager.library, {
         const double = last && event.timeStamp - last.time < 500 &&
                        Math.abs(event.clientX - last.x) <= near && Math.abs(event.clientY - last.y) <= near;
         last = double ? null : { time: event.timeStamp, x: event.clientX, y: event.clientY };
-        _ondrava_web_left_button(form.id, double ? 2 : 0, 1);
+        const button = OndravaCodes.PageLeftButton;
+        _ondrava_web_left_button(form.id, double ? button.doubleClick : button.down, 1);
       }));
       form.client.addEventListener('pointerup', OndravaPage.report(function (event) {
         if (event.button !== 0 || !own(event)) return;
         const rect = form.client.getBoundingClientRect();
         const inside = event.clientX >= rect.left && event.clientX < rect.right &&
                        event.clientY >= rect.top && event.clientY < rect.bottom;
-        _ondrava_web_left_button(form.id, 1, inside ? 1 : 0);
+        _ondrava_web_left_button(form.id, OndravaCodes.PageLeftButton.up, inside ? 1 : 0);
       }));
       form.client.addEventListener('contextmenu', function (event) { event.preventDefault(); });
     },
@@ -194,7 +195,7 @@ mergeInto(LibraryManager.library, {
                    client: client, canvas: null, context: null, visible: false, left: 0, top: 0,
                    setWidth: 200, setHeight: 200, userWidth: null, userHeight: null, appSide: null,
                    minWidth: 0,
-                   sizable: false, state: 0, full: false, paintAsked: false, grip: null,
+                   sizable: false, state: OndravaCodes.PageFormState.normal, full: false, paintAsked: false, grip: null,
                    accessibleName: '' };
     OndravaPage.forms.set(id, form);
     OndravaPlacement.layout(form);
@@ -258,7 +259,7 @@ mergeInto(LibraryManager.library, {
     form.minWidth = 0;
     if (maximize) {
       OndravaForms.captionButton(form, '\u25a1', 'Maximieren', function () {
-        _ondrava_form_set_state(id, form.state === 2 ? 0 : 2);
+        _ondrava_form_set_state(id, form.state === OndravaCodes.PageFormState.filling ? OndravaCodes.PageFormState.normal : OndravaCodes.PageFormState.filling);
       });
       // The way to full screen that a touch screen has, where no F11 is.
       OndravaForms.captionButton(form, '\u2922', 'Vollbild', function () {
@@ -307,14 +308,15 @@ mergeInto(LibraryManager.library, {
   ondrava_form_get__deps: ['$OndravaForms'],
   ondrava_form_get: function (id, what) {
     const form = OndravaPage.forms.get(id);
+    const value = OndravaCodes.PageFormValue;
     switch (what) {
-      case 0: return form.visible ? Math.round(form.element.offsetLeft) : form.left;
-      case 1: return form.visible ? Math.round(form.element.offsetTop) : form.top;
-      case 2: return OndravaForms.outer(form).width;
-      case 3: return OndravaForms.outer(form).height;
-      case 4: return OndravaForms.clientDevice(form).width;
-      case 5: return OndravaForms.clientDevice(form).height;
-      case 6: return Math.floor(OndravaForms.clientCss(form).width);
+      case value.left: return form.visible ? Math.round(form.element.offsetLeft) : form.left;
+      case value.top: return form.visible ? Math.round(form.element.offsetTop) : form.top;
+      case value.width: return OndravaForms.outer(form).width;
+      case value.height: return OndravaForms.outer(form).height;
+      case value.clientWidth: return OndravaForms.clientDevice(form).width;
+      case value.clientHeight: return OndravaForms.clientDevice(form).height;
+      case value.clientCssWidth: return Math.floor(OndravaForms.clientCss(form).width);
     }
     return 0;
   },
@@ -325,16 +327,18 @@ mergeInto(LibraryManager.library, {
   ondrava_form_set__deps: ['$OndravaForms'],
   ondrava_form_set: function (id, what, value) {
     const form = OndravaPage.forms.get(id);
-    if (what <= 1 && (form.state !== 0 || form.full)) return;
+    const values = OndravaCodes.PageFormValue;
+    const place = what === values.left || what === values.top;
+    if (place && (form.state !== OndravaCodes.PageFormState.normal || form.full)) return;
     switch (what) {
-      case 0: form.left = value; break;
-      case 1: form.top = value; break;
-      case 2: form.setWidth = Math.max(0, value - OndravaPlacement.frameWidth()); break;
-      case 3: form.setHeight = Math.max(0, value - OndravaPlacement.frameHeight()); break;
-      case 4: form.setWidth = value; break;
-      case 5: form.setHeight = value; break;
+      case values.left: form.left = value; break;
+      case values.top: form.top = value; break;
+      case values.width: form.setWidth = Math.max(0, value - OndravaPlacement.frameWidth()); break;
+      case values.height: form.setHeight = Math.max(0, value - OndravaPlacement.frameHeight()); break;
+      case values.clientWidth: form.setWidth = value; break;
+      case values.clientHeight: form.setHeight = value; break;
     }
-    if (what >= 2) form.userWidth = form.userHeight = null;
+    if (!place) form.userWidth = form.userHeight = null;
     if (form.visible) OndravaPlacement.shown(form);
     else OndravaPlacement.layout(form);
   },
@@ -346,8 +350,9 @@ mergeInto(LibraryManager.library, {
   ondrava_form_set_state__deps: ['$OndravaForms'],
   ondrava_form_set_state: function (id, state) {
     const form = OndravaPage.forms.get(id);
-    form.state = state === 2 ? 2 : 0;
-    form.element.classList.toggle('ondrava-maximized', form.state === 2);
+    const states = OndravaCodes.PageFormState;
+    form.state = state === states.filling ? states.filling : states.normal;
+    form.element.classList.toggle('ondrava-maximized', form.state === states.filling);
     if (form.visible) OndravaPlacement.shown(form);
     else OndravaPlacement.layout(form);
   },

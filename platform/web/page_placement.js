@@ -85,7 +85,7 @@ mergeInto(LibraryManager.library, {
     othersRight: function (form, view) {
       let right = view.left;
       for (const other of OndravaPage.forms.values()) {
-        if (other === form || !other.visible || other.state !== 0 || other.full) continue;
+        if (other === form || !other.visible || other.state !== OndravaCodes.PageFormState.normal || other.full) continue;
         right = Math.max(right, other.left + OndravaPlacement.outer(other).width);
       }
       return Math.min(right, view.left + view.width);
@@ -93,7 +93,7 @@ mergeInto(LibraryManager.library, {
     // The client area as laid out: maximised, normal (full screen is the
     // style sheet's).
     client: function (form) {
-      if (form.state === 2) {
+      if (form.state === OndravaCodes.PageFormState.filling) {
         const root = document.documentElement;
         return { width: Math.max(0, root.clientWidth - OndravaPlacement.frameWidth()),
                  height: Math.max(0, root.clientHeight - OndravaPlacement.frameHeight()) };
@@ -148,7 +148,7 @@ mergeInto(LibraryManager.library, {
     shown: function (form) {
       const view = OndravaPlacement.view();
       OndravaPlacement.lastWidth = view.pageWidth;
-      if (form.state === 0 && !form.full) {
+      if (form.state === OndravaCodes.PageFormState.normal && !form.full) {
         OndravaPlacement.fit(form, view);
         if (form.sizable) OndravaPlacement.intoView(form, view);
         else OndravaPlacement.reach(form, view);
@@ -166,7 +166,7 @@ mergeInto(LibraryManager.library, {
       OndravaPlacement.lastWidth = view.pageWidth;
       for (const form of OndravaPage.forms.values()) {
         if (!form.visible) continue;
-        if (form.state === 0 && !form.full) {
+        if (form.state === OndravaCodes.PageFormState.normal && !form.full) {
           if (form.sizable && form.userWidth === null && turned) {
             OndravaPlacement.fit(form, view);
             OndravaPlacement.intoView(form, view);

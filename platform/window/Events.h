@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/pure/Object.h"
+#include "platform/window/Codes.h"
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -16,21 +17,11 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 // a key it leaves goes on to the window system.
 using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key)>;
 
-// The virtual-key codes of the keys the windows' rules name. Every backend
-// speaks them; the names keep clear of any window system's own.
-inline constexpr std::uint16_t vkShift = 0x10;
-inline constexpr std::uint16_t vkPrior = 0x21;  // Page Up
-inline constexpr std::uint16_t vkNext = 0x22;   // Page Down
-inline constexpr std::uint16_t vkEnd = 0x23;
-inline constexpr std::uint16_t vkHome = 0x24;
-inline constexpr std::uint16_t vkLeft = 0x25;
-inline constexpr std::uint16_t vkUp = 0x26;
-inline constexpr std::uint16_t vkRight = 0x27;
-inline constexpr std::uint16_t vkDown = 0x28;
-inline constexpr std::uint16_t vkF1 = 0x70;
-inline constexpr std::uint16_t vkF4 = 0x73;
-inline constexpr std::uint16_t vkF11 = 0x7A;
-inline constexpr std::uint16_t vkF24 = 0x87;
+// The virtual-key codes of the keys the windows' rules name (vkShift,
+// vkPrior for Page Up, vkNext for Page Down, vkEnd, vkHome, the arrows
+// vkLeft … vkDown, vkF1 … vkF24), from platform/window/codes.json, which the
+// page's script reads too. Every backend speaks them; the names keep clear
+// of any window system's own.
 
 namespace platform {
 

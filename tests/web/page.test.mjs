@@ -472,8 +472,8 @@ describe('saving', () => {
     await page.keyboard.press('End');
     await page.evaluate(() => {
       const video = Array.from(OndravaPage.forms.values())[1];
-      _ondrava_form_set(video.id, 4, 3840);
-      _ondrava_form_set(video.id, 5, 2160);
+      _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientWidth, 3840);
+      _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientHeight, 2160);
       window.puts = 0;
       const put = CanvasRenderingContext2D.prototype.putImageData;
       CanvasRenderingContext2D.prototype.putImageData = function (...args) {

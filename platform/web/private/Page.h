@@ -7,16 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// A form's values that ondrava_form_get and _set read and write.
-enum PageFormValue {
-  kPageLeft,  // the frame, CSS pixels
-  kPageTop,
-  kPageWidth,
-  kPageHeight,
-  kPageClientWidth,  // the client area, device pixels
-  kPageClientHeight,
-  kPageClientCssWidth,  // the client area's width in CSS pixels (read only)
-};
+#include "platform/window/Codes.h"
+
+// A form's values that ondrava_form_get and _set read and write are
+// platform::PageFormValue's (platform/window/codes.json): left, top, width
+// and height of the frame in CSS pixels; clientWidth and clientHeight in
+// device pixels; clientCssWidth, the client area's width in CSS pixels
+// (read only).
 
 extern "C" {
 int ondrava_form_create();
@@ -30,7 +27,7 @@ void ondrava_form_hide(int form);
 int ondrava_form_visible(int form);
 int ondrava_form_get(int form, int what);
 void ondrava_form_set(int form, int what, int value);
-// State: 0 normal, 2 filling the page's window.
+// State: a platform::PageFormState (normal, or filling the page's window).
 int ondrava_form_state(int form);
 void ondrava_form_set_state(int form, int state);
 int ondrava_form_full_screen(int form);
@@ -40,7 +37,7 @@ void ondrava_form_request_paint(int form);
 void ondrava_form_put(int form, const std::uint8_t* rgba, int x, int y, int width, int height);
 void ondrava_form_clear(int form);
 
-// Kind: 0 label, 1 button, 2 slider.
+// Kind: a platform::PageControlKind.
 int ondrava_control_create(int form, int kind);
 void ondrava_control_destroy(int control);
 void ondrava_control_set_bounds(int control, int left, int top, int width, int height);
