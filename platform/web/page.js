@@ -4,7 +4,10 @@
 // each form is a box on it (page_forms.js), placed as a window manager
 // places windows (page_placement.js), drawn on through a canvas
 // (page_canvas.js), holding the page's own HTML controls (page_controls.js).
-// The page only reports what happens: every rule is the program's.
+// The page reports what happens and the program's rules decide; what the
+// page decides itself is the browser's part of a window manager: where a
+// box goes and how large (page_placement.js), its caption bar, moving and
+// resizing, and full screen (page_forms.js).
 mergeInto(LibraryManager.library, {
   // Objects the library's text cannot hold are made when the page starts.
   $OndravaPage__deps: ['$OndravaFrames', '$OndravaCodes'],

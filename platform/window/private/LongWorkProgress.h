@@ -1,6 +1,6 @@
-// What the loops of DoLongWork share (window/LongWork.cpp on the desktop,
-// web/LongWork.cpp in the page): when the progress box opens and how often it
-// is brought up to date.
+// What the loops of DoLongWork share (window/LongWorkLoop.cpp on the
+// desktop, web/LongWork.cpp in the page): when the progress box opens and
+// how often it is brought up to date (window/LongWork.cpp).
 #pragma once
 
 #include <chrono>
