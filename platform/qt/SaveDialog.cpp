@@ -57,7 +57,7 @@ std::optional<SaveDialogChoice> AskTheUser(const SaveDialogRequest& request) {
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  const QStringList types = QString::fromStdString(QtFilterFrom(request.filter)).split(";;");
+  const QStringList types = QString::fromStdString(QtFilterFrom(request.types)).split(";;");
   dialog.setNameFilters(types);
   if (request.filter_index >= 1 && request.filter_index <= types.size()) {
     dialog.selectNameFilter(types[request.filter_index - 1]);
@@ -69,13 +69,14 @@ std::optional<SaveDialogChoice> AskTheUser(const SaveDialogRequest& request) {
                           static_cast<int>(types.indexOf(dialog.selectedNameFilter())) + 1);
 }
 
-std::string QtFilterFrom(const std::string& filter) {
-  const QStringList parts = QString::fromStdString(filter).split('|');
+std::string QtFilterFrom(const std::vector<SaveFileType>& types) {
   QStringList entries;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    const QString& description = parts[i];
+  for (const SaveFileType& type : types) {
+    const QString description = QString::fromStdString(type.description);
     // The filter's description usually names its pattern already; add it only where it does not.
-    entries << (description.contains('(') ? description : description + " (" + parts[i + 1] + ")");
+    entries << (description.contains('(')
+                    ? description
+                    : description + " (" + QString::fromStdString(type.pattern) + ")");
   }
   return entries.join(";;").toStdString();
 }

@@ -37,32 +37,19 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
   return true;
 }
 
-// The filter's "description|pattern" pairs, split at the bars.
-std::vector<std::string> FilterParts(const std::string& filter) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t bar = filter.find('|', start);
-    parts.push_back(filter.substr(start, bar == std::string::npos ? bar : bar - start));
-    if (bar == std::string::npos) return parts;
-    start = bar + 1;
-  }
-}
-
-// The filter's types as their endings, ".bmp" for "*.bmp", in order.
-std::vector<std::string> Endings(const std::string& filter) {
+// The types as their endings, ".bmp" for "*.bmp", in order.
+std::vector<std::string> Endings(const std::vector<SaveFileType>& types) {
   std::vector<std::string> endings;
-  const std::vector<std::string> parts = FilterParts(filter);
-  for (std::size_t k = 1; k < parts.size(); k += 2)
-    endings.push_back(parts[k].rfind('*', 0) == 0 ? parts[k].substr(1) : parts[k]);
+  for (const SaveFileType& type : types) {
+    endings.push_back(type.pattern.rfind('*', 0) == 0 ? type.pattern.substr(1) : type.pattern);
+  }
   return endings;
 }
 
-// The filter's descriptions, for the prompt: "Bitmap (*.bmp), GIF-Animation (*.gif)".
-std::string Descriptions(const std::string& filter) {
+// The types' descriptions, for the prompt: "Bitmap (*.bmp), GIF-Animation (*.gif)".
+std::string Descriptions(const std::vector<SaveFileType>& types) {
   std::string text;
-  const std::vector<std::string> parts = FilterParts(filter);
-  for (std::size_t k = 0; k < parts.size(); k += 2) text += (k == 0 ? "" : ", ") + parts[k];
+  for (const SaveFileType& type : types) text += (text.empty() ? "" : ", ") + type.description;
   return text;
 }
 
@@ -72,13 +59,13 @@ bool Refused(const std::string& name) {
 }
 
 std::string Prompt(const SaveDialogRequest& request) {
-  return "Speichern unter – die Endung des Namens wählt den Typ: " + Descriptions(request.filter) +
+  return "Speichern unter – die Endung des Namens wählt den Typ: " + Descriptions(request.types) +
          ". Mehrere Dateien kommen in einer ZIP-Datei.";
 }
 
 // What the typed name saves: its name and type (from 1), or nothing.
 std::optional<SaveDialogChoice> Chosen(std::string name, const SaveDialogRequest& request) {
-  const std::vector<std::string> endings = Endings(request.filter);
+  const std::vector<std::string> endings = Endings(request.types);
   int type = request.filter_index;
   if (EndsWithIgnoringCase(name, ".zip")) name.resize(name.size() - 4);
   std::string stem = name;

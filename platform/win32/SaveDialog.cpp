@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/pure/win32/Text.h"
 #include "platform/win32/private/Internal.h"
@@ -15,13 +16,12 @@
 namespace platform {
 namespace {
 
-// "Bitmap (*.bmp)|*.bmp" becomes "Bitmap (*.bmp)\0*.bmp\0\0".
-std::wstring FilterFor(const std::string& filter) {
-  std::wstring result = Wide(filter);
-  for (wchar_t& c : result) {
-    if (c == L'|') c = L'\0';
+// Each type as "Bitmap (*.bmp)\0*.bmp\0", and a second \0 at the end.
+std::wstring FilterFor(const std::vector<SaveFileType>& types) {
+  std::wstring result;
+  for (const SaveFileType& type : types) {
+    result += Wide(type.description) + L'\0' + Wide(type.pattern) + L'\0';
   }
-  result.push_back(L'\0');
   result.push_back(L'\0');
   return result;
 }
@@ -29,7 +29,7 @@ std::wstring FilterFor(const std::string& filter) {
 }  // namespace
 
 std::optional<SaveDialogChoice> AskTheUser(const SaveDialogRequest& request) {
-  const std::wstring filter = FilterFor(request.filter);
+  const std::wstring filter = FilterFor(request.types);
   // Room for names beyond 260 characters.
   std::wstring name(32768, L'\0');
   const std::wstring initial = Wide(request.initial_name);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/pure/Object.h"
 
@@ -27,10 +28,22 @@ class TSaveDialog : public TObject {
 
 namespace platform {
 
+// One file type of a filter: "Bitmap (*.bmp)" and "*.bmp".
+struct SaveFileType {
+  std::string description;
+  std::string pattern;
+  bool operator==(const SaveFileType&) const = default;
+};
+
+// The filter's types in order: its text split at the bars into pairs; a
+// description left without a pattern is no type.
+std::vector<SaveFileType> FileTypes(const std::string& filter);
+
 struct SaveDialogRequest {
   std::string filter;  // "description|pattern", as the program gives it
   std::string initial_name;
   int filter_index = 1;
+  std::vector<SaveFileType> types;  // the filter's (FileTypes)
 };
 
 // The full path the user confirmed, and the file type chosen (from 1; 0:

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/window/SaveDialog.h"
 
 namespace platform {
 
-// "Bitmap (*.bmp)|*.bmp" becomes "Bitmap (*.bmp)": one entry per pair.
-std::string QtFilterFrom(const std::string& filter);
+// Qt's name filters, one entry per type: "Bitmap (*.bmp)", and "Bitmap (*.bmp)"
+// too for a description that does not name its pattern ("Bitmap").
+std::string QtFilterFrom(const std::vector<SaveFileType>& types);
 
 // The full path of the non-empty name `typed` in the dialog showing `folder`:
 // an absolute name as it stands, "~/…" in the home folder, any other within `folder`.
