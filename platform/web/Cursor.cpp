@@ -1,19 +1,10 @@
 // The wait cursor over the page. Work in the page holds its one thread, so
 // the browser shows the cursor only where it gets to draw before the work.
-#include "platform/window/Cursor.h"
-
 #include "platform/web/private/Page.h"
+#include "platform/window/Backend.h"
 
-namespace {
+namespace platform {
 
-int busy = 0;
+void ShowBusyCursor(bool busy) { ondrava_busy(busy ? 1 : 0); }
 
-}  // namespace
-
-TBusyCursor::TBusyCursor() {
-  if (busy++ == 0) ondrava_busy(1);
-}
-
-TBusyCursor::~TBusyCursor() {
-  if (--busy == 0) ondrava_busy(0);
-}
+}  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/win32/private/Internal.h"
 #include "platform/window/Application.h"
+#include "platform/window/Backend.h"
 
 namespace platform::test_input {
 namespace {

@@ -39,6 +39,12 @@ std::unique_ptr<ProgressBox> OpenProgressBox(const std::string& name, int parts)
 // when that changes (window/ScreenAwake.cpp).
 void KeepScreenAwake(bool awake);
 
+// Shows the wait cursor over the program's windows, or the normal one
+// again; called only when that changes (window/Cursor.cpp).
+void ShowBusyCursor(bool busy);
+// Whether the wait cursor is on show: while any TBusyCursor lives.
+bool BusyCursorShown();
+
 // Runs the message loop until QuitMessageLoop.
 void RunMessageLoop();
 void QuitMessageLoop();

@@ -21,9 +21,6 @@ void ControlScrolled(TControl& control);
 // The width of `text` in the control's font, in device pixels.
 int TextWidth(const TControl& control, const std::wstring& text);
 
-// The wait cursor, while any TBusyCursor lives.
-bool BusyCursorShown();
-
 // The window to open a dialog over: the active one, else the main form's.
 HWND DialogOwner();
 
