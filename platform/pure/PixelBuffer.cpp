@@ -64,7 +64,7 @@ const std::array<Octet, 256>& Octets() {
     std::array<Octet, 256> octets{};
     for (int byte = 0; byte < 256; ++byte) {
       for (int bit = 0; bit < 8; ++bit) {
-        octets[byte][bit] = (byte & (0x80 >> bit)) ? kBlackPixel : kWhitePixel;
+        octets[byte][bit] = kOneBitColours[(byte >> (7 - bit)) & 1];
       }
     }
     return octets;
@@ -142,7 +142,7 @@ const Pixel* PixelBuffer::Row32(int y) const {
 
 Pixel PixelBuffer::PixelAt(int x, int y) const {
   if (!bits_) return Row32(y)[x];
-  return (BitRow(y)[x >> 3] & (0x80 >> (x & 7))) ? kBlackPixel : kWhitePixel;
+  return kOneBitColours[(BitRow(y)[x >> 3] >> (7 - (x & 7))) & 1];
 }
 
 void PixelBuffer::Plot(int x, int y, Pixel color) {

@@ -22,6 +22,9 @@ namespace platform {
 
 inline constexpr Pixel kBlackPixel = 0xFF000000u;
 inline constexpr Pixel kWhitePixel = 0xFFFFFFFFu;
+// The colours of a frame of one bit a pixel, by its bit: 0 is white, 1 is
+// black. Every window system shows such a frame through this table.
+inline constexpr Pixel kOneBitColours[2] = {kWhitePixel, kBlackPixel};
 
 class PixelBuffer {
  public:

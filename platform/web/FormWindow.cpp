@@ -16,16 +16,19 @@
 namespace platform {
 namespace {
 
-// Each byte of a one-bit row as its eight pixels, R G B A each: 1 is black.
+// Each byte of a one-bit row as its eight pixels, R G B A each, in the
+// colours of kOneBitColours.
 using EightPixels = std::array<std::uint8_t, 32>;
 const std::array<EightPixels, 256>& ExpansionTable() {
   static const std::array<EightPixels, 256> table = [] {
     std::array<EightPixels, 256> t{};
     for (int byte = 0; byte < 256; ++byte) {
       for (int bit = 0; bit < 8; ++bit) {
-        const std::uint8_t level = (byte & (0x80 >> bit)) ? 0 : 255;
+        const Pixel colour = kOneBitColours[(byte >> (7 - bit)) & 1];
         std::uint8_t* pixel = &t[byte][bit * 4];
-        pixel[0] = pixel[1] = pixel[2] = level;
+        pixel[0] = static_cast<std::uint8_t>(colour >> 16);
+        pixel[1] = static_cast<std::uint8_t>(colour >> 8);
+        pixel[2] = static_cast<std::uint8_t>(colour);
         pixel[3] = 255;
       }
     }

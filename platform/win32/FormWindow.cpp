@@ -50,9 +50,11 @@ FrameInfo InfoFor(const PixelBuffer& frame) {
   const bool one_bit = frame.GetDepth() == PixelBuffer::Depth::kOneBit;
   info.header.biBitCount = one_bit ? 1 : 32;
   if (one_bit) {
-    // 0 is white and 1 is black in the packed rows.
-    info.colours[0] = RGBQUAD{255, 255, 255, 0};
-    info.colours[1] = RGBQUAD{0, 0, 0, 0};
+    for (int bit = 0; bit < 2; ++bit) {
+      const Pixel colour = kOneBitColours[bit];
+      info.colours[bit] = RGBQUAD{static_cast<BYTE>(colour), static_cast<BYTE>(colour >> 8),
+                                  static_cast<BYTE>(colour >> 16), 0};
+    }
     info.header.biClrUsed = 2;
   }
   return info;
