@@ -10,6 +10,7 @@
 #include "platform/qt/private/Fonts.h"
 #include "platform/qt/private/FormWindow.h"
 #include "platform/qt/private/Internal.h"
+#include "platform/window/Backend.h"
 #include "platform/window/Controls.h"
 
 namespace {
@@ -124,16 +125,22 @@ void TForm::SetColor(TColor value) {
   window_->update();
 }
 
-void TForm::SetAccessibleName(std::string value) {
-  accessible_name_ = std::move(value);
-  window_->setAccessibleName(QString::fromStdString(
-      accessible_name_.empty() ? GetCaption() : GetCaption() + " – " + accessible_name_));
+namespace platform {
+
+void NameWindow(TForm& form, const std::string& name, const std::string&) {
+  FormAccess::Window(form).setAccessibleName(QString::fromStdString(name));
 }
 
+}  // namespace platform
+
 std::string TForm::GetCaption() const { return window_->windowTitle().toStdString(); }
-void TForm::SetCaption(std::string value) {
-  window_->setWindowTitle(QString::fromStdString(value));
+namespace platform {
+
+void SetWindowCaption(TForm& form, const std::string& caption) {
+  FormAccess::Window(form).setWindowTitle(QString::fromStdString(caption));
 }
+
+}  // namespace platform
 
 TWindowState TForm::GetWindowState() const {
   const Qt::WindowStates state = window_->windowState();

@@ -5,7 +5,9 @@
 #include "platform/pure/Color.h"
 #include "platform/web/private/FormWindow.h"
 #include "platform/web/private/Page.h"
+#include "platform/window/Backend.h"
 #include "platform/window/Controls.h"
+#include "platform/window/FormAccess.h"
 
 TForm::TForm()
     : window_(std::make_unique<platform::FormWindow>(*this)),
@@ -75,15 +77,19 @@ void TForm::SetColor(TColor value) {
 }
 
 std::string TForm::GetCaption() const { return window_->caption; }
-void TForm::SetCaption(std::string value) {
-  window_->caption = std::move(value);
-  ondrava_form_set_caption(window_->Id(), window_->caption.c_str());
+namespace platform {
+
+void SetWindowCaption(TForm& form, const std::string& caption) {
+  FormWindow& window = FormAccess::Window(form);
+  window.caption = caption;
+  ondrava_form_set_caption(window.Id(), caption.c_str());
 }
 
-void TForm::SetAccessibleName(std::string value) {
-  accessible_name_ = std::move(value);
-  ondrava_form_set_accessible_name(window_->Id(), accessible_name_.c_str());
+void NameWindow(TForm& form, const std::string& name, const std::string& shown) {
+  ondrava_form_set_accessible_name(FormAccess::Window(form).Id(), name.c_str(), shown.c_str());
 }
+
+}  // namespace platform
 
 TWindowState TForm::GetWindowState() const {
   return ondrava_form_state(window_->Id()) == platform::PageFormState::filling ? wsMaximized

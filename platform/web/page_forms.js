@@ -164,12 +164,6 @@ mergeInto(LibraryManager.library, {
         }
       }));
     },
-    // The name assistive technology gives the box: its caption, and what it shows.
-    name: function (form) {
-      const name = form.accessibleName ? form.title.textContent + ' \u2013 ' + form.accessibleName
-                                       : form.title.textContent;
-      form.element.setAttribute('aria-label', name);
-    },
   },
 
   ondrava_form_create__deps: ['$OndravaForms'],
@@ -234,15 +228,14 @@ mergeInto(LibraryManager.library, {
     const form = OndravaPage.forms.get(id);
     form.title.textContent = text;
     form.minWidth = 0;
-    OndravaForms.name(form);
     if (id === 1) document.title = text;
   },
 
   ondrava_form_set_accessible_name__deps: ['$OndravaForms', '$OndravaCanvas'],
-  ondrava_form_set_accessible_name: function (id, name) {
+  ondrava_form_set_accessible_name: function (id, name, shown) {
     const form = OndravaPage.forms.get(id);
-    form.accessibleName = UTF8ToString(name);
-    OndravaForms.name(form);
+    form.element.setAttribute('aria-label', UTF8ToString(name));
+    form.accessibleName = UTF8ToString(shown);
     OndravaCanvas.name(form);
   },
 

@@ -3,6 +3,7 @@
 #include "platform/pure/win32/Text.h"
 #include "platform/win32/private/FormWindow.h"
 #include "platform/win32/private/Internal.h"
+#include "platform/window/Backend.h"
 #include "platform/window/Controls.h"
 
 namespace {
@@ -106,7 +107,12 @@ void TForm::SetColor(TColor value) {
 }
 
 // Windows names a window by its caption: the name is kept for the program.
-void TForm::SetAccessibleName(std::string value) { accessible_name_ = std::move(value); }
+namespace platform {
+
+// Windows names a window by its title alone.
+void NameWindow(TForm&, const std::string&, const std::string&) {}
+
+}  // namespace platform
 
 std::string TForm::GetCaption() const {
   const HWND hwnd = window_->Handle();
@@ -115,9 +121,13 @@ std::string TForm::GetCaption() const {
       static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return platform::Utf8(text);
 }
-void TForm::SetCaption(std::string value) {
-  SetWindowTextW(window_->Handle(), platform::Wide(value).c_str());
+namespace platform {
+
+void SetWindowCaption(TForm& form, const std::string& caption) {
+  SetWindowTextW(FormAccess::Window(form).Handle(), Wide(caption).c_str());
 }
+
+}  // namespace platform
 
 TWindowState TForm::GetWindowState() const {
   const HWND hwnd = window_->Handle();

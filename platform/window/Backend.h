@@ -52,6 +52,13 @@ void QuitMessageLoop();
 // browser's), rather than returning when the loop ends.
 bool MessageLoopOutlivesMain();
 
+// The window's title.
+void SetWindowCaption(TForm& form, const std::string& caption);
+// The name assistive technology gives the window (caption and what it
+// shows), and what it shows alone, for a part that shows it; a window
+// system that names windows by their titles alone keeps neither.
+void NameWindow(TForm& form, const std::string& name, const std::string& shown);
+
 // Makes Tab go round `ordered` (InTabOrder's answer) on the form, and only them.
 void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered);
 

@@ -1,6 +1,32 @@
 // The form's part that is the same on every window system.
 #include "platform/window/Form.h"
 
+#include <utility>
+
+#include "platform/window/Backend.h"
+
+namespace {
+
+// The name assistive technology gives the window: its caption, and what it
+// shows where the program says so ("Ondrava – Variabler Wahrnehmungsraum").
+void NameForAssistiveTechnology(TForm& form) {
+  const std::string caption = form.Caption;
+  const std::string shown = form.AccessibleName;
+  platform::NameWindow(form, shown.empty() ? caption : caption + " \u2013 " + shown, shown);
+}
+
+}  // namespace
+
+void TForm::SetCaption(std::string value) {
+  platform::SetWindowCaption(*this, value);
+  NameForAssistiveTechnology(*this);
+}
+
+void TForm::SetAccessibleName(std::string value) {
+  accessible_name_ = std::move(value);
+  NameForAssistiveTechnology(*this);
+}
+
 void TForm::DoCreate() {
   if (OnCreate) platform::Dispatch([this] { OnCreate(this); });
 }

@@ -130,3 +130,18 @@ TEST(MessageBox, ALongFileNameWrapsWithinTheBox) {
   QString shown = label->text();
   EXPECT_EQ(shown.remove(QChar(0x200B)).toStdString(), text) << "every character is there";
 }
+
+// The name assistive technology reads: the caption, and what the window
+// shows, whichever of the two changes last.
+TEST(Form, TheNameForAssistiveTechnologyIsTheCaptionAndWhatTheWindowShows) {
+  TForm form;
+  const QWidget& window = platform::FormAccess::Window(form);
+  form.Caption = "Ondrava";
+  EXPECT_EQ(window.accessibleName().toStdString(), "Ondrava");
+  form.AccessibleName = "Flicker + Spirale";
+  EXPECT_EQ(window.accessibleName().toStdString(), "Ondrava \u2013 Flicker + Spirale");
+  form.Caption = "Video";
+  EXPECT_EQ(window.accessibleName().toStdString(), "Video \u2013 Flicker + Spirale");
+  form.AccessibleName = "";
+  EXPECT_EQ(window.accessibleName().toStdString(), "Video");
+}

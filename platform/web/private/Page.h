@@ -19,7 +19,8 @@ extern "C" {
 int ondrava_form_create();
 void ondrava_form_destroy(int form);
 void ondrava_form_set_caption(int form, const char* caption);
-void ondrava_form_set_accessible_name(int form, const char* name);
+// The box's name for assistive technology, and what it shows alone (for its canvas).
+void ondrava_form_set_accessible_name(int form, const char* name, const char* shown);
 void ondrava_form_set_color(int form, std::uint32_t rgb);
 void ondrava_form_set_border_icons(int form, int maximize, int minimize);
 void ondrava_form_show(int form, int with_focus);
