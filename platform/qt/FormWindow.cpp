@@ -152,7 +152,7 @@ void FormWindow::LookAtFullScreenChange() {
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {
-  input_.Resized(form_.ClientWidth, form_.ClientHeight);
+  input_.Resized({DevicePixels(form_.ClientWidth), DevicePixels(form_.ClientHeight)});
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

@@ -104,7 +104,7 @@ void TLabel::SetCaption(std::string value) {
   parts.caption = std::move(value);
   const int form = platform::FormId(parent_);
   // The client area in CSS pixels, the controls' units.
-  const int client = ondrava_form_get(form, platform::PageFormValue::clientCssWidth);
+  const int client = platform::PageClientCssWidth(form).Count();
   parts.width = platform::LabelWidth(ondrava_text_width(form, parts.caption.c_str()), parts.left,
                                      client, parts.bounds_width);
   ondrava_control_set_bounds(parts.id, parts.left, parts.top, parts.width, parts.height);

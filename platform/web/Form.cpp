@@ -36,17 +36,14 @@ void TForm::SetVisible(bool value) {
   }
 }
 
-int TForm::GetClientWidth() const {
-  return ondrava_form_get(window_->Id(), platform::PageFormValue::clientWidth);
-}
+// Read in device pixels, set in CSS pixels (Form.h).
+int TForm::GetClientWidth() const { return platform::PageClientWidth(window_->Id()).Count(); }
 void TForm::SetClientWidth(int value) {
-  ondrava_form_set(window_->Id(), platform::PageFormValue::clientWidth, value);
+  platform::SetPageClientWidth(window_->Id(), platform::LogicalPixels(value));
 }
-int TForm::GetClientHeight() const {
-  return ondrava_form_get(window_->Id(), platform::PageFormValue::clientHeight);
-}
+int TForm::GetClientHeight() const { return platform::PageClientHeight(window_->Id()).Count(); }
 void TForm::SetClientHeight(int value) {
-  ondrava_form_set(window_->Id(), platform::PageFormValue::clientHeight, value);
+  platform::SetPageClientHeight(window_->Id(), platform::LogicalPixels(value));
 }
 int TForm::GetLeft() const {
   return ondrava_form_get(window_->Id(), platform::PageFormValue::left);

@@ -139,11 +139,15 @@ EMSCRIPTEN_KEEPALIVE void ondrava_web_close(int form) {
 
 // The client area's device pixels, while the form is shown.
 EMSCRIPTEN_KEEPALIVE void ondrava_web_resized(int form, int width, int height) {
-  WithWindow(form, [&](platform::FormWindow& window) { window.Input().Resized(width, height); });
+  WithWindow(form, [&](platform::FormWindow& window) {
+    window.Input().Resized({platform::DevicePixels(width), platform::DevicePixels(height)});
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_size_shown(int form, int width, int height) {
-  WithWindow(form, [&](platform::FormWindow& window) { window.Input().SizeShown(width, height); });
+  WithWindow(form, [&](platform::FormWindow& window) {
+    window.Input().SizeShown({platform::DevicePixels(width), platform::DevicePixels(height)});
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_paint(int form) {

@@ -294,7 +294,8 @@ void FormWindow::Resized() {
   resize_pending_ = false;
   RECT client{};
   GetClientRect(hwnd_, &client);
-  input_.Resized(client.right - client.left, client.bottom - client.top);
+  input_.Resized(
+      {DevicePixels(client.right - client.left), DevicePixels(client.bottom - client.top)});
 }
 
 // The program may make the client area as small as it likes, down to nothing.

@@ -15,7 +15,9 @@
 //   sets a window's size in its own units: 200 is 200 device pixels at a
 //   scale of 1, 400 at 2, 600 at 3 (so that a picture stays as large on a
 //   phone); the page makes a window larger on a small screen. Read, it is
-//   always the device pixels the frames are built at.
+//   always the device pixels the frames are built at. Beneath the program's
+//   numbers the two are distinct types (platform/pure/Units.h:
+//   DevicePixels, LogicalPixels), which the page's calls and FormInput take.
 // - the controls' bounds (Controls.h): the program's pixels at 96 dots per
 //   inch, scaled by the window's own density.
 #pragma once

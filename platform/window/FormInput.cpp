@@ -46,15 +46,12 @@ void FormInput::Closed() {
   if (Application && Application->MainForm() == &form_) Application->Terminate();
 }
 
-void FormInput::Resized(int client_width, int client_height) {
-  if (client_width == reported_width_ && client_height == reported_height_) return;
-  SizeShown(client_width, client_height);
+void FormInput::Resized(DeviceSize client) {
+  if (reported_ == client) return;
+  SizeShown(client);
   if (form_.OnResize) Dispatch([this] { form_.OnResize(&form_); });
 }
 
-void FormInput::SizeShown(int client_width, int client_height) {
-  reported_width_ = client_width;
-  reported_height_ = client_height;
-}
+void FormInput::SizeShown(DeviceSize client) { reported_ = client; }
 
 }  // namespace platform

@@ -13,6 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/pure/Units.h"
 
 class TForm;
 
@@ -36,16 +39,15 @@ class FormInput {
   bool CloseAllowed();
   void Closed();
 
-  // The client area's size, in the units the backend's ClientWidth has.
-  void Resized(int client_width, int client_height);
+  // The client area's size.
+  void Resized(DeviceSize client);
   // The size a form is shown at: a build that shows it reads that itself.
-  void SizeShown(int client_width, int client_height);
+  void SizeShown(DeviceSize client);
 
  private:
   TForm& form_;
   bool click_armed_ = false;
-  int reported_width_ = -1;
-  int reported_height_ = -1;
+  std::optional<DeviceSize> reported_;
 };
 
 }  // namespace platform

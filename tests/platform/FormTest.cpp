@@ -91,10 +91,12 @@ TEST(Form, AResizeIsReportedWhenTheClientSizeChanged) {
   for (const Step step : {Step{false, 10, 10, 1}, Step{false, 10, 10, 1}, Step{false, 11, 10, 2},
                           Step{false, 11, 12, 3}, Step{true, 20, 20, 3}, Step{false, 20, 20, 3},
                           Step{false, 11, 12, 4}}) {
+    const platform::DeviceSize size{platform::DevicePixels(step.width),
+                                    platform::DevicePixels(step.height)};
     if (step.shown) {
-      input.SizeShown(step.width, step.height);
+      input.SizeShown(size);
     } else {
-      input.Resized(step.width, step.height);
+      input.Resized(size);
     }
     EXPECT_EQ(reports, step.reports) << step.width << " x " << step.height;
   }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/pure/Units.h"
 #include "platform/window/Codes.h"
 
 // A form's values that ondrava_form_get and _set read and write are
@@ -67,3 +68,26 @@ void ondrava_screen_awake(int awake);
 // Runs ondrava_web_long_work_task in tasks of its own until it answers 0.
 void ondrava_long_work_begin();
 }
+
+namespace platform {
+
+// The client area by its units: read, the device pixels the frames are
+// built at; set, a normal size in CSS pixels (the page makes a box larger
+// on a small screen). The controls' bounds are CSS pixels too.
+inline DevicePixels PageClientWidth(int form) {
+  return DevicePixels(ondrava_form_get(form, PageFormValue::clientWidth));
+}
+inline DevicePixels PageClientHeight(int form) {
+  return DevicePixels(ondrava_form_get(form, PageFormValue::clientHeight));
+}
+inline LogicalPixels PageClientCssWidth(int form) {
+  return LogicalPixels(ondrava_form_get(form, PageFormValue::clientCssWidth));
+}
+inline void SetPageClientWidth(int form, LogicalPixels width) {
+  ondrava_form_set(form, PageFormValue::clientWidth, width.Count());
+}
+inline void SetPageClientHeight(int form, LogicalPixels height) {
+  ondrava_form_set(form, PageFormValue::clientHeight, height.Count());
+}
+
+}  // namespace platform
