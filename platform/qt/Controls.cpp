@@ -165,6 +165,8 @@ TTrackBar::TTrackBar(TForm& Parent) : TControl(Parent, Make<platform::ReportingS
   slider.setTickPosition(QSlider::TicksBelow);
   slider.setRange(0, 10);
   slider.setTickInterval(1);
+  slider.setSingleStep(platform::kDefaultLineSize);
+  slider.setPageStep(platform::kDefaultPageSize);
   slider.setFocusPolicy(Qt::StrongFocus);
   QObject::connect(&slider, &QSlider::valueChanged,
                    [&slider](int position) { slider.Moved(position); });

@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/web/private/ControlParts.h"
 #include "platform/web/private/FormWindow.h"
@@ -51,7 +52,8 @@ std::unique_ptr<platform::ControlParts> Make(TControl& owner, TForm& parent, int
 }
 
 void ShowSlider(const platform::ControlParts& parts) {
-  ondrava_slider_set(parts.id, parts.min, parts.max, parts.position, parts.frequency);
+  ondrava_slider_set(parts.id, parts.slider.min, parts.slider.max, parts.slider.position,
+                     parts.frequency);
 }
 
 }  // namespace
@@ -126,35 +128,35 @@ TTrackBar::TTrackBar(TForm& Parent)
   ShowSlider(Parts());
 }
 
-int TTrackBar::GetMin() const { return Parts().min; }
+int TTrackBar::GetMin() const { return Parts().slider.min; }
 void TTrackBar::SetMin(int value) {
-  Parts().min = value;
-  Parts().max = std::max(Parts().max, value);
-  SetPosition(Parts().position);
+  Parts().slider.min = value;
+  Parts().slider.max = std::max(Parts().slider.max, value);
+  SetPosition(Parts().slider.position);
 }
-int TTrackBar::GetMax() const { return Parts().max; }
+int TTrackBar::GetMax() const { return Parts().slider.max; }
 void TTrackBar::SetMax(int value) {
-  Parts().max = value;
-  Parts().min = std::min(Parts().min, value);
-  SetPosition(Parts().position);
+  Parts().slider.max = value;
+  Parts().slider.min = std::min(Parts().slider.min, value);
+  SetPosition(Parts().slider.position);
 }
-int TTrackBar::GetPosition() const { return Parts().position; }
+int TTrackBar::GetPosition() const { return Parts().slider.position; }
 // A position set by the program goes through the same report rule as the user's moves.
 void TTrackBar::SetPosition(int value) {
   platform::ControlParts& parts = Parts();
-  parts.position = std::clamp(value, parts.min, parts.max);
+  parts.slider.position = std::clamp(value, parts.slider.min, parts.slider.max);
   ShowSlider(parts);
-  if (parts.reports.Moved(parts.position)) Report();
+  if (parts.reports.Moved(parts.slider.position)) Report();
 }
 int TTrackBar::GetFrequency() const { return Parts().frequency; }
 void TTrackBar::SetFrequency(int value) {
   Parts().frequency = value;
   ShowSlider(Parts());
 }
-int TTrackBar::GetLineSize() const { return Parts().line_size; }
-void TTrackBar::SetLineSize(int value) { Parts().line_size = value; }
-int TTrackBar::GetPageSize() const { return Parts().page_size; }
-void TTrackBar::SetPageSize(int value) { Parts().page_size = value; }
+int TTrackBar::GetLineSize() const { return Parts().slider.line_size; }
+void TTrackBar::SetLineSize(int value) { Parts().slider.line_size = value; }
+int TTrackBar::GetPageSize() const { return Parts().slider.page_size; }
+void TTrackBar::SetPageSize(int value) { Parts().slider.page_size = value; }
 void TTrackBar::SetTickMarks(TTickMark value) { tick_marks_ = value; }
 
 // The page's events for controls.
@@ -170,24 +172,9 @@ EMSCRIPTEN_KEEPALIVE void ondrava_web_button_clicked(int control) {
 EMSCRIPTEN_KEEPALIVE int ondrava_web_slider_step(int control, int virtual_key) {
   const platform::ControlParts* parts = platform::ControlParts::WithId(control);
   if (!parts) return 0;
-  switch (virtual_key) {
-    case vkLeft:
-    case vkDown:
-      return -parts->line_size;
-    case vkRight:
-    case vkUp:
-      return parts->line_size;
-    case vkNext:
-      return -parts->page_size;
-    case vkPrior:
-      return parts->page_size;
-    case vkHome:
-      return parts->min - parts->position;
-    case vkEnd:
-      return parts->max - parts->position;
-    default:
-      return 0;
-  }
+  const std::optional<int> after =
+      platform::PositionAfterKey(static_cast<std::uint16_t>(virtual_key), parts->slider);
+  return after ? *after - parts->slider.position : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_slider(int control, int event, int value, int repeated) {
@@ -208,8 +195,8 @@ EMSCRIPTEN_KEEPALIVE void ondrava_web_slider(int control, int event, int value, 
       report = parts->reports.LeftButtonUp();
       break;
     case platform::PageSliderEvent::moved:
-      parts->position = std::clamp(value, parts->min, parts->max);
-      report = parts->reports.Moved(parts->position);
+      parts->slider.position = std::clamp(value, parts->slider.min, parts->slider.max);
+      report = parts->reports.Moved(parts->slider.position);
       break;
     case platform::PageSliderEvent::focusLost:
       parts->reports.FocusLost();

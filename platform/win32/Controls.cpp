@@ -240,6 +240,8 @@ TTrackBar::TTrackBar(TForm& Parent)
   const HWND hwnd = Parts().hwnd;
   SendMessageW(hwnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
   SendMessageW(hwnd, TBM_SETTICFREQ, 1, 0);
+  SendMessageW(hwnd, TBM_SETLINESIZE, 0, platform::kDefaultLineSize);
+  SendMessageW(hwnd, TBM_SETPAGESIZE, 0, platform::kDefaultPageSize);
   SetWindowSubclass(hwnd, platform::SliderProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 

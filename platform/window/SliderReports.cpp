@@ -2,8 +2,9 @@
 
 #include "platform/window/Events.h"
 
+#include <algorithm>
+
 namespace platform {
-namespace {
 
 bool IsSliderKey(std::uint16_t virtual_key) {
   switch (virtual_key) {
@@ -21,7 +22,34 @@ bool IsSliderKey(std::uint16_t virtual_key) {
   }
 }
 
-}  // namespace
+std::optional<int> PositionAfterKey(std::uint16_t virtual_key, const SliderSteps& slider) {
+  int position = slider.position;
+  switch (virtual_key) {
+    case vkLeft:
+    case vkDown:
+      position -= slider.line_size;
+      break;
+    case vkRight:
+    case vkUp:
+      position += slider.line_size;
+      break;
+    case vkNext:
+      position -= slider.page_size;
+      break;
+    case vkPrior:
+      position += slider.page_size;
+      break;
+    case vkHome:
+      position = slider.min;
+      break;
+    case vkEnd:
+      position = slider.max;
+      break;
+    default:
+      return std::nullopt;
+  }
+  return std::clamp(position, slider.min, std::max(slider.min, slider.max));
+}
 
 void SliderReports::KeyDown(std::uint16_t virtual_key) {
   if (IsSliderKey(virtual_key)) keys_down_.insert(virtual_key);

@@ -9,9 +9,34 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 
 namespace platform {
+
+// A new slider's steps on every backend: a line of 1 and a page of 2.
+inline constexpr int kDefaultLineSize = 1;
+inline constexpr int kDefaultPageSize = 2;
+
+// A slider's range, position and steps.
+struct SliderSteps {
+  int min = 0;
+  int max = 10;
+  int position = 0;
+  int line_size = kDefaultLineSize;
+  int page_size = kDefaultPageSize;
+};
+
+// Whether the key is one of a slider's own: the arrows, Page Up and Down,
+// Home and End.
+bool IsSliderKey(std::uint16_t virtual_key);
+
+// Where a slider's own key moves the thumb: Right and Up a line towards
+// Max, Left and Down a line towards Min, Page Up a page towards Max, Page
+// Down a page towards Min, Home and End to the ends; within the range.
+// Nothing for another key. (A Windows trackbar, Windows' own control, takes
+// Up and Page Up towards Min, as every Windows trackbar does.)
+std::optional<int> PositionAfterKey(std::uint16_t virtual_key, const SliderSteps& slider);
 
 class SliderReports {
  public:

@@ -25,7 +25,8 @@ struct ControlParts {
   int bounds_width = 0;  // the width the bounds gave, before a label grew to its caption
   std::string caption;
   // Sliders.
-  int min = 0, max = 10, position = 0, frequency = 1, line_size = 1, page_size = 2;
+  SliderSteps slider;
+  int frequency = 1;
   SliderReports reports;
   std::function<void()> on_report;
 };
