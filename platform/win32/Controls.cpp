@@ -96,8 +96,7 @@ void ControlCommand(TControl& control, WORD code) {
   if (parts.kind == ControlKind::kButton && code == BN_CLICKED) {
     FormAccess::Clicked(static_cast<TButton&>(control));
   } else if (parts.kind == ControlKind::kTrackBar && code == 0) {
-    auto& bar = AsTrackBar(control);
-    if (bar.OnChange) Dispatch([&bar] { bar.OnChange(&bar); });
+    FormAccess::Reported(AsTrackBar(control));
   }
 }
 

@@ -138,6 +138,7 @@ class TTrackBar : public TControl {
   TNotifyEvent OnChange;
 
  private:
+  friend struct platform::FormAccess;
   void Report();
   TTickMark tick_marks_ = tmBottomRight;
 };
