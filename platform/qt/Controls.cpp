@@ -134,17 +134,27 @@ void TLabel::SetFocusControl(TControl* value) {
 
 std::string TLabel::GetCaption() const { return As<QLabel>(*this).text().toStdString(); }
 
-// Labels size themselves to their caption, as far as the form's client area reaches.
-void TLabel::SetCaption(std::string value) {
-  QLabel& label = As<QLabel>(*this);
-  label.setText(QString::fromStdString(value));
-  const int natural =
-      QFontMetrics(platform::MappedFont(*parent_.Font)).horizontalAdvance(label.text());
-  label.resize(
-      platform::LabelWidth(natural, label.x(), label.parentWidget()->width(), Parts().bounds_width),
-      label.height());
-  FitCaption();
+namespace platform {
+
+void SetLabelText(TLabel& label, const std::string& caption) {
+  As<QLabel>(label).setText(QString::fromStdString(caption));
 }
+
+int LabelCaptionWidth(const TLabel& label, const std::string& caption) {
+  return QFontMetrics(MappedFont(*FormAccess::Parent(label).Font))
+      .horizontalAdvance(QString::fromStdString(caption));
+}
+
+int ClientWidthForControls(const TForm& form) { return FormAccess::Window(form).width(); }
+
+int LabelBoundsWidth(const TLabel& label) { return FormAccess::Parts(label).bounds_width; }
+
+void SetLabelWidth(TLabel& label, int width) {
+  QLabel& widget = As<QLabel>(label);
+  widget.resize(width, widget.height());
+}
+
+}  // namespace platform
 
 // Qt's push buttons keep about six pixels on either side of the caption.
 TButton::TButton(TForm& Parent) : TControl(Parent, Make<platform::PushButton>(Parent, 14)) {

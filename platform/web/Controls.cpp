@@ -21,7 +21,7 @@
 namespace platform {
 namespace {
 
-int FormId(TForm& form) { return FormAccess::Window(form).Id(); }
+int FormId(const TForm& form) { return FormAccess::Window(form).Id(); }
 
 }  // namespace
 
@@ -100,18 +100,29 @@ void TLabel::SetFocusControl(TControl* value) {
   if (value) ondrava_control_set_label_for(Parts().id, platform::FormAccess::Parts(*value).id);
 }
 
-// Labels size themselves to their caption, as far as the form's client area reaches.
-void TLabel::SetCaption(std::string value) {
-  platform::ControlParts& parts = Parts();
-  parts.caption = std::move(value);
-  const int form = platform::FormId(parent_);
-  // The client area in CSS pixels, the controls' units.
-  const int client = platform::PageClientCssWidth(form).Count();
-  parts.width = platform::LabelWidth(ondrava_text_width(form, parts.caption.c_str()), parts.left,
-                                     client, parts.bounds_width);
-  ondrava_control_set_bounds(parts.id, parts.left, parts.top, parts.width, parts.height);
-  FitCaption();
+namespace platform {
+
+// The page shows the text as it fits the caption (FitCaption).
+void SetLabelText(TLabel& label, const std::string& caption) {
+  FormAccess::Parts(label).caption = caption;
 }
+
+int LabelCaptionWidth(const TLabel& label, const std::string& caption) {
+  return ondrava_text_width(FormId(FormAccess::Parent(label)), caption.c_str());
+}
+
+// The client area in CSS pixels, the controls' units.
+int ClientWidthForControls(const TForm& form) { return PageClientCssWidth(FormId(form)).Count(); }
+
+int LabelBoundsWidth(const TLabel& label) { return FormAccess::Parts(label).bounds_width; }
+
+void SetLabelWidth(TLabel& label, int width) {
+  ControlParts& parts = FormAccess::Parts(label);
+  parts.width = width;
+  ondrava_control_set_bounds(parts.id, parts.left, parts.top, parts.width, parts.height);
+}
+
+}  // namespace platform
 
 TButton::TButton(TForm& Parent)
     : TControl(Parent, Make(*this, Parent, platform::PageControlKind::button)) {}

@@ -202,21 +202,38 @@ std::string TLabel::GetCaption() const { return Parts().caption; }
 void TLabel::SetFocusControl(TControl* value) { focus_control_ = value; }
 
 // Labels size themselves to their caption, as far as the form's client area reaches.
-void TLabel::SetCaption(std::string value) {
-  platform::ControlParts& parts = Parts();
-  parts.caption = std::move(value);
-  const std::wstring text = platform::Wide(parts.caption);
-  SetWindowTextW(parts.hwnd, text.c_str());
-  const platform::FormWindow& window = FormAccess::Window(parent_);
+namespace platform {
+
+void SetLabelText(TLabel& label, const std::string& caption) {
+  ControlParts& parts = FormAccess::Parts(label);
+  parts.caption = caption;
+  SetWindowTextW(parts.hwnd, Wide(caption).c_str());
+  const FormWindow& window = FormAccess::Window(FormAccess::Parent(label));
   SendMessageW(parts.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.Font()), FALSE);
+}
+
+int LabelCaptionWidth(const TLabel& label, const std::string& caption) {
+  return FormAccess::Window(FormAccess::Parent(label)).Unscaled(TextWidth(label, Wide(caption)));
+}
+
+int ClientWidthForControls(const TForm& form) {
+  const FormWindow& window = FormAccess::Window(form);
   RECT client{};
   GetClientRect(window.Handle(), &client);
-  const int width = platform::LabelWidth(window.Unscaled(platform::TextWidth(*this, text)),
-                                         parts.left, window.Unscaled(client.right), parts.width);
+  return window.Unscaled(client.right);
+}
+
+// The label's kept width is its bounds': the width it takes is the window's alone.
+int LabelBoundsWidth(const TLabel& label) { return FormAccess::Parts(label).width; }
+
+void SetLabelWidth(TLabel& label, int width) {
+  const ControlParts& parts = FormAccess::Parts(label);
+  const FormWindow& window = FormAccess::Window(FormAccess::Parent(label));
   MoveWindow(parts.hwnd, window.Scaled(parts.left), window.Scaled(parts.top), window.Scaled(width),
              window.Scaled(parts.height), TRUE);
-  FitCaption();
 }
+
+}  // namespace platform
 
 TButton::TButton(TForm& Parent)
     : TControl(Parent,

@@ -14,6 +14,7 @@
 
 class TControl;
 class TForm;
+class TLabel;
 
 namespace platform {
 
@@ -58,6 +59,15 @@ void SetWindowCaption(TForm& form, const std::string& caption);
 // shows), and what it shows alone, for a part that shows it; a window
 // system that names windows by their titles alone keeps neither.
 void NameWindow(TForm& form, const std::string& name, const std::string& shown);
+
+// A label's parts for its sizing (window/Controls.cpp), in control units:
+// its text; the caption's width in the label's font; the form's client
+// area's width; the width the label's bounds gave; the width it takes.
+void SetLabelText(TLabel& label, const std::string& caption);
+int LabelCaptionWidth(const TLabel& label, const std::string& caption);
+int ClientWidthForControls(const TForm& form);
+int LabelBoundsWidth(const TLabel& label);
+void SetLabelWidth(TLabel& label, int width);
 
 // Makes Tab go round `ordered` (InTabOrder's answer) on the form, and only them.
 void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered);

@@ -26,6 +26,16 @@ std::vector<TControl*> InTabOrder(const std::vector<TControl*>& controls) {
 
 }  // namespace platform
 
+// Labels size themselves to their caption, as far as the form's client area reaches.
+void TLabel::SetCaption(std::string value) {
+  platform::SetLabelText(*this, value);
+  const int width = platform::LabelWidth(platform::LabelCaptionWidth(*this, value), Left,
+                                         platform::ClientWidthForControls(parent_),
+                                         platform::LabelBoundsWidth(*this));
+  platform::SetLabelWidth(*this, width);
+  FitCaption();
+}
+
 void TControl::SetTabOrder(int value) {
   tab_order_ = value;
   platform::ChainTabOrder(parent_, platform::InTabOrder(platform::FormAccess::Controls(parent_)));
