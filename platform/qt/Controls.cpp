@@ -94,10 +94,11 @@ platform::ReportingSlider& Slider(const TTrackBar& bar) {
 
 TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
     : parent_(Parent), parts_(std::move(parts)) {
-  platform::FormAccess::Window(parent_).AddControl(*this);
+  platform::FormAccess::Adopt(*this);
+  platform::FormAccess::Window(parent_).ControlAdded();
 }
 
-TControl::~TControl() { platform::FormAccess::Window(parent_).RemoveControl(*this); }
+TControl::~TControl() { platform::FormAccess::Release(*this); }
 
 void TControl::SetEnabled(bool value) {
   enabled_ = value;

@@ -128,15 +128,7 @@ bool FormWindow::KeepOuterSize() {
 
 // A window with controls gives the keyboard to them and is no stop of its own
 // when Tab goes round.
-void FormWindow::AddControl(TControl& control) {
-  form_.controls_.push_back(&control);
-  setFocusPolicy(Qt::NoFocus);
-}
-
-void FormWindow::RemoveControl(TControl& control) {
-  std::vector<TControl*>& controls = form_.controls_;
-  controls.erase(std::remove(controls.begin(), controls.end(), &control), controls.end());
-}
+void FormWindow::ControlAdded() { setFocusPolicy(Qt::NoFocus); }
 
 void ChainTabOrder(TForm&, const std::vector<TControl*>& ordered) {
   for (std::size_t i = 1; i < ordered.size(); ++i) {

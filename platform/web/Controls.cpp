@@ -60,13 +60,10 @@ void ShowSlider(const platform::ControlParts& parts) {
 
 TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
     : parent_(Parent), parts_(std::move(parts)) {
-  platform::FormAccess::Controls(parent_).push_back(this);
+  platform::FormAccess::Adopt(*this);
 }
 
-TControl::~TControl() {
-  auto& controls = platform::FormAccess::Controls(parent_);
-  controls.erase(std::remove(controls.begin(), controls.end(), this), controls.end());
-}
+TControl::~TControl() { platform::FormAccess::Release(*this); }
 
 void TControl::SetEnabled(bool value) {
   enabled_ = value;

@@ -126,11 +126,11 @@ using platform::FormAccess;
 
 TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
     : parent_(Parent), parts_(std::move(parts)) {
-  FormAccess::Window(parent_).AddControl(*this);
+  FormAccess::Adopt(*this);
 }
 
 TControl::~TControl() {
-  FormAccess::Window(parent_).RemoveControl(*this);
+  FormAccess::Release(*this);
   DestroyWindow(parts_->hwnd);
 }
 

@@ -204,13 +204,6 @@ void FormWindow::SetFullScreen(bool value) {
   if (resize_pending_) Resized();
 }
 
-void FormWindow::AddControl(TControl& control) { FormAccess::Controls(form_).push_back(&control); }
-
-void FormWindow::RemoveControl(TControl& control) {
-  std::vector<TControl*>& controls = FormAccess::Controls(form_);
-  controls.erase(std::remove(controls.begin(), controls.end(), &control), controls.end());
-}
-
 // The dialog manager goes round the controls with WS_TABSTOP in their z-order.
 void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered) {
   for (TControl* control : FormAccess::Controls(form)) {

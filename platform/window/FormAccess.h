@@ -4,6 +4,7 @@
 // Only platform sources and the backends' test seams include it.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/window/Controls.h"
@@ -17,6 +18,12 @@ struct ControlParts;
 struct FormAccess {
   static FormWindow& Window(const TForm& form) { return *form.window_; }
   static std::vector<TControl*>& Controls(TForm& form) { return form.controls_; }
+  // A control joins its form's list as it is made, and leaves it as it goes.
+  static void Adopt(TControl& control) { control.parent_.controls_.push_back(&control); }
+  static void Release(TControl& control) {
+    std::vector<TControl*>& controls = control.parent_.controls_;
+    controls.erase(std::remove(controls.begin(), controls.end(), &control), controls.end());
+  }
   static ControlParts& Parts(const TControl& control) { return *control.parts_; }
   static TForm& Parent(const TControl& control) { return control.parent_; }
   static TColor Color(const TForm& form) { return form.color_; }

@@ -61,8 +61,7 @@ class FormWindow : public QWidget {
   // while the frame is not known yet.
   bool KeepOuterSize();
 
-  void AddControl(TControl& control);
-  void RemoveControl(TControl& control);
+  void ControlAdded();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -45,8 +45,6 @@ class FormWindow {
   void ApplyStyle();
   // Lays out the controls again at the window's scale.
   void PlaceControls();
-  void AddControl(TControl& control);
-  void RemoveControl(TControl& control);
   TControl* ControlOf(HWND child) const;
   HFONT Font() const { return font_; }
   void UpdateFont();
