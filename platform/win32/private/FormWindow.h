@@ -6,12 +6,21 @@
 
 #include <optional>
 
+#include "platform/window/Form.h"
 #include "platform/window/FormInput.h"
 
 class TControl;
 class TForm;
 
 namespace platform {
+
+// How long a window shown without the keyboard refuses it: long enough for a
+// window manager to have mapped it, short enough that nobody tries sooner.
+inline constexpr UINT_PTR kNoActivationTimer = 1;
+inline constexpr UINT kNoActivationMilliseconds = 500;
+
+// The style of a form's window with these border icons.
+DWORD FormStyle(TBorderIcons icons);
 
 class FormWindow {
  public:

@@ -1,0 +1,78 @@
+// How a form's window is painted: the frame on show 1:1 on device pixels,
+// the rest in the form's colour.
+#include <windows.h>
+
+#include "platform/pure/PixelBuffer.h"
+#include "platform/win32/private/FormWindow.h"
+#include "platform/win32/private/Internal.h"
+
+namespace platform {
+namespace {
+
+COLORREF ColorRef(TColor color) {
+  const Pixel pixel = ColorToPixel(color);
+  return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+// A two-colour bitmap's header and colour table, or a 32-bit one's.
+struct FrameInfo {
+  BITMAPINFOHEADER header;
+  RGBQUAD colours[2];
+};
+
+FrameInfo InfoFor(const PixelBuffer& frame) {
+  FrameInfo info{};
+  info.header.biSize = sizeof(BITMAPINFOHEADER);
+  info.header.biWidth = frame.Width();
+  info.header.biHeight = -frame.Height();  // top-down, as the rows are kept
+  info.header.biPlanes = 1;
+  info.header.biCompression = BI_RGB;
+  const bool one_bit = frame.GetDepth() == PixelBuffer::Depth::kOneBit;
+  info.header.biBitCount = one_bit ? 1 : 32;
+  if (one_bit) {
+    for (int bit = 0; bit < 2; ++bit) {
+      const Pixel colour = kOneBitColours[bit];
+      info.colours[bit] = RGBQUAD{static_cast<BYTE>(colour), static_cast<BYTE>(colour >> 8),
+                                  static_cast<BYTE>(colour >> 16), 0};
+    }
+    info.header.biClrUsed = 2;
+  }
+  return info;
+}
+
+}  // namespace
+
+// The form's colour as a brush, made again only when the colour changes:
+// every frame shown paints the window.
+HBRUSH FormWindow::Background() {
+  const COLORREF colour = ColorRef(FormAccess::Color(form_));
+  if (background_ && colour == background_colour_) return background_;
+  if (background_) DeleteObject(background_);
+  background_ = CreateSolidBrush(colour);
+  background_colour_ = colour;
+  return background_;
+}
+
+void FormWindow::Paint() {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(hwnd_, &paint);
+  // The copy of the shared pointer keeps the pixels alive while they are painted.
+  const TFormCanvas::Surface surface = form_.Canvas->CopySurface();
+  if (surface.pixels && surface.pixels->Width() > 0 && surface.pixels->Height() > 0) {
+    const PixelBuffer& frame = *surface.pixels;
+    const FrameInfo info = InfoFor(frame);
+    const void* bits = frame.GetDepth() == PixelBuffer::Depth::kOneBit
+                           ? static_cast<const void*>(frame.BitRow(0))
+                           : static_cast<const void*>(frame.Row32(0));
+    SetDIBitsToDevice(dc, surface.x, surface.y, static_cast<DWORD>(frame.Width()),
+                      static_cast<DWORD>(frame.Height()), 0, 0, 0,
+                      static_cast<UINT>(frame.Height()), bits,
+                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    ExcludeClipRect(dc, surface.x, surface.y, surface.x + frame.Width(),
+                    surface.y + frame.Height());
+  }
+  FillRect(dc, &paint.rcPaint, Background());
+  EndPaint(hwnd_, &paint);
+}
+
+}  // namespace platform
