@@ -39,21 +39,19 @@ void ReportingSlider::mousePressEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
-  left_down_ = true;
   reports_.LeftButtonDown();
   QSlider::mousePressEvent(event);
 }
 
 void ReportingSlider::mouseMoveEvent(QMouseEvent* event) {
-  if (left_down_) QSlider::mouseMoveEvent(event);
+  if (reports_.LeftButtonHeld()) QSlider::mouseMoveEvent(event);
 }
 
 void ReportingSlider::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !left_down_) {
+  if (event->button() != Qt::LeftButton || !reports_.LeftButtonHeld()) {
     event->accept();
     return;
   }
-  left_down_ = false;
   QSlider::mouseReleaseEvent(event);
   if (reports_.LeftButtonUp()) Report();
 }

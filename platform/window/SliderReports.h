@@ -44,6 +44,9 @@ class SliderReports {
   bool KeyUp(std::uint16_t virtual_key, bool repeated);
   void LeftButtonDown() { left_down_ = true; }
   bool LeftButtonUp();
+  // Whether the left button pressed on the slider is still down: only it
+  // drags the thumb, and only its release ends a drag.
+  bool LeftButtonHeld() const { return left_down_; }
   void FocusLost() { keys_down_.clear(); }
   // The thumb is at `position` now, moved by the user or the program.
   bool Moved(int position);

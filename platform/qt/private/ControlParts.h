@@ -54,7 +54,6 @@ class ReportingSlider : public QSlider {
   }
 
   SliderReports reports_;
-  bool left_down_ = false;
 };
 
 }  // namespace platform
