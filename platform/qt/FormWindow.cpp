@@ -189,8 +189,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::hideEvent(QHideEvent* event) {
   if (event->spontaneous()) return;
-  // A window shown again starts with its background, not with a stale frame.
-  form_.Canvas->Clear();
+  input_.Hidden();
   // Closed or hidden in full screen, it leaves full screen now, unseen. Not
   // in closeEvent: a window closed there is destroyed after it, and hiding
   // it first would release its surface twice (Wayland aborts).

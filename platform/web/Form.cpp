@@ -32,7 +32,7 @@ void TForm::SetVisible(bool value) {
     Show();
   } else {
     ondrava_form_hide(window_->Id());
-    Canvas->Clear();
+    window_->Input().Hidden();
   }
 }
 

@@ -64,7 +64,7 @@ void FormWindow::Show(bool with_focus) {
 void FormWindow::Hide() {
   if (!IsWindowVisible(hwnd_)) return;
   ShowWindow(hwnd_, SW_HIDE);
-  form_.Canvas->Clear();
+  input_.Hidden();
   if (FullScreen()) {
     WINDOWPLACEMENT before = *before_full_screen_;
     before_full_screen_.reset();

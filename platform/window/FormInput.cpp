@@ -46,6 +46,8 @@ void FormInput::Closed() {
   if (Application && Application->MainForm() == &form_) Application->Terminate();
 }
 
+void FormInput::Hidden() { form_.Canvas->Clear(); }
+
 void FormInput::Resized(DeviceSize client) {
   if (reported_ == client) return;
   SizeShown(client);

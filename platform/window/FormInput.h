@@ -8,6 +8,8 @@
 //   to 0) goes on to the window system, so that Alt+F4 and F10 do there what
 //   they always do;
 // - a close asks OnCloseQuery first; closing the main form ends the program;
+// - a hidden window comes back showing its background, not the frame it
+//   showed when it hid;
 // - a resize is reported when the client area's size changed from the one
 //   last reported or shown, not for every event the system sends.
 #pragma once
@@ -38,6 +40,8 @@ class FormInput {
   // Whether the form may close now; then the backend hides it and calls Closed.
   bool CloseAllowed();
   void Closed();
+  // The window hid, by the program's hand or by a close.
+  void Hidden();
 
   // The client area's size.
   void Resized(DeviceSize client);
