@@ -76,8 +76,9 @@ void FormWindow::FullScreenChangeEnded() {
   ApplyFullScreen();
 }
 
-// Hidden while full screen, the window leaves it unseen, so that it comes
-// back as it was before full screen, and the change reports no resize now.
+// The change reports no resize now.
+void LeaveFullScreenUnseen(TForm& form) { FormAccess::Window(form).LeaveFullScreenHidden(); }
+
 void FormWindow::LeaveFullScreenHidden() {
   wanted_full_screen_ = false;
   full_screen_change_.reset();

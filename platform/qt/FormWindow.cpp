@@ -189,11 +189,10 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::hideEvent(QHideEvent* event) {
   if (event->spontaneous()) return;
+  // Not in closeEvent: a window closed there is destroyed after it, and
+  // leaving full screen before it hides would release its surface twice
+  // (Wayland aborts).
   input_.Hidden();
-  // Closed or hidden in full screen, it leaves full screen now, unseen. Not
-  // in closeEvent: a window closed there is destroyed after it, and hiding
-  // it first would release its surface twice (Wayland aborts).
-  LeaveFullScreenHidden();
 }
 
 }  // namespace platform

@@ -26,6 +26,14 @@ void TForm::ShowInFront(bool with_focus) { ondrava_form_show(window_->Id(), with
 
 void TForm::Close() { window_->Close(); }
 
+namespace platform {
+
+void LeaveFullScreenUnseen(TForm& form) {
+  ondrava_form_set_full_screen(FormAccess::Window(form).Id(), 0);
+}
+
+}  // namespace platform
+
 bool TForm::GetVisible() const { return ondrava_form_visible(window_->Id()) != 0; }
 void TForm::SetVisible(bool value) {
   if (value) {

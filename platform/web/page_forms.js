@@ -287,10 +287,9 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  ondrava_form_hide__deps: ['$OndravaForms', 'ondrava_form_set_full_screen'],
+  ondrava_form_hide__deps: ['$OndravaForms'],
   ondrava_form_hide: function (id) {
     const form = OndravaPage.forms.get(id);
-    if (form.full) _ondrava_form_set_full_screen(id, 0);
     form.visible = false;
     form.element.hidden = true;
   },

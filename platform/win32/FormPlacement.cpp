@@ -59,20 +59,23 @@ void FormWindow::Show(bool with_focus) {
   UpdateWindow(hwnd_);
 }
 
-// Hidden, the window leaves full screen unseen, and starts with its
-// background, not a stale frame, when it is shown again.
 void FormWindow::Hide() {
   if (!IsWindowVisible(hwnd_)) return;
   ShowWindow(hwnd_, SW_HIDE);
   input_.Hidden();
-  if (FullScreen()) {
-    WINDOWPLACEMENT before = *before_full_screen_;
-    before_full_screen_.reset();
-    pending_show_ = before.showCmd == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-    before.showCmd = SW_HIDE;
-    ApplyStyle();
-    SetWindowPlacement(hwnd_, &before);
-  }
+}
+
+void LeaveFullScreenUnseen(TForm& form) { FormAccess::Window(form).LeaveFullScreenHidden(); }
+
+// Shown again, it comes back maximised where it was so before full screen.
+void FormWindow::LeaveFullScreenHidden() {
+  if (!FullScreen()) return;
+  WINDOWPLACEMENT before = *before_full_screen_;
+  before_full_screen_.reset();
+  pending_show_ = before.showCmd == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  before.showCmd = SW_HIDE;
+  ApplyStyle();
+  SetWindowPlacement(hwnd_, &before);
 }
 
 void FormWindow::SetWindowState(int show_command) {

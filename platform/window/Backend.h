@@ -53,6 +53,10 @@ void QuitMessageLoop();
 // browser's), rather than returning when the loop ends.
 bool MessageLoopOutlivesMain();
 
+// A window that hid in full screen leaves it, to the place, size and state
+// it had before, without being seen (FormInput::Hidden).
+void LeaveFullScreenUnseen(TForm& form);
+
 // The window's title.
 void SetWindowCaption(TForm& form, const std::string& caption);
 // The name assistive technology gives the window (caption and what it

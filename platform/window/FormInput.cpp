@@ -1,6 +1,7 @@
 #include "platform/window/FormInput.h"
 
 #include "platform/window/Application.h"
+#include "platform/window/Backend.h"
 #include "platform/window/Form.h"
 
 namespace platform {
@@ -46,7 +47,10 @@ void FormInput::Closed() {
   if (Application && Application->MainForm() == &form_) Application->Terminate();
 }
 
-void FormInput::Hidden() { form_.Canvas->Clear(); }
+void FormInput::Hidden() {
+  form_.Canvas->Clear();
+  LeaveFullScreenUnseen(form_);
+}
 
 void FormInput::Resized(DeviceSize client) {
   if (reported_ == client) return;

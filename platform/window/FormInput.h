@@ -9,7 +9,8 @@
 //   they always do;
 // - a close asks OnCloseQuery first; closing the main form ends the program;
 // - a hidden window comes back showing its background, not the frame it
-//   showed when it hid;
+//   showed when it hid, and out of full screen: it leaves full screen as it
+//   hides, unseen, to the place, size and state it had before;
 // - a resize is reported when the client area's size changed from the one
 //   last reported or shown, not for every event the system sends.
 #pragma once

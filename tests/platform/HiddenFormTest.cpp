@@ -10,6 +10,7 @@
 #include "platform/window/Form.h"
 #include "platform/window/FormCanvas.h"
 #include "platform/window/TestInput.h"
+#include "tests/support/FakeTime.h"
 
 using platform::test_input::ShownPixel;
 
@@ -38,5 +39,33 @@ TEST(HiddenForm, ComesBackShowingItsBackgroundNotItsLastFrame) {
     ASSERT_FALSE(form.Visible) << way.what;
     form.Show();
     EXPECT_EQ(ShownPixel(form, 20, 15), 0xFFFFFFu) << way.what << ": the background again";
+  }
+}
+
+// Hidden or closed in full screen, a window leaves it: shown again, it has
+// the size it had before full screen.
+TEST(HiddenForm, LeavesFullScreenAndComesBackAsItWasBefore) {
+  const platform::test_input::ScreenSize screen = platform::test_input::ScreenOf(TForm());
+  struct Way {
+    const char* what;
+    std::function<void(TForm&)> hide;
+  };
+  for (const Way& way : {Way{"hidden", [](TForm& form) { form.Visible = false; }},
+                         Way{"closed", [](TForm& form) { form.Close(); }}}) {
+    TForm form;
+    form.ClientWidth = 120;
+    form.ClientHeight = 80;
+    form.Show();
+    ASSERT_TRUE(testing_support::Eventually([&] { return form.ClientWidth == 120; })) << way.what;
+    form.FullScreen = true;
+    ASSERT_TRUE(testing_support::Eventually([&] { return form.ClientWidth == screen.width; }))
+        << way.what << ": in full screen";
+    way.hide(form);
+    EXPECT_FALSE(form.FullScreen) << way.what;
+    form.Show();
+    EXPECT_TRUE(testing_support::Eventually([&] {
+      return form.ClientWidth == 120 && form.ClientHeight == 80;
+    })) << way.what
+        << ": " << form.ClientWidth << " × " << form.ClientHeight;
   }
 }

@@ -46,6 +46,7 @@ class FormWindow {
   bool PostRepaint();
 
   void SetFullScreen(bool value);
+  void LeaveFullScreenHidden();
   bool FullScreen() const { return before_full_screen_.has_value(); }
   // The state asked for while hidden, applied when the window is shown.
   void SetWindowState(int show_command);
