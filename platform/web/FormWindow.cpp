@@ -69,9 +69,7 @@ FormWindow::~FormWindow() {
 FormWindow* FormWindow::WithId(int id) { return PageIds<FormWindow>::Find(id); }
 
 void FormWindow::Close() {
-  if (!input_.CloseAllowed()) return;
-  form_.Visible = false;
-  input_.Closed();
+  input_.Close([this] { form_.Visible = false; });
 }
 
 void FormWindow::Paint() {

@@ -53,9 +53,7 @@ LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wparam, L
 }
 
 void FormWindow::Closing() {
-  if (!input_.CloseAllowed()) return;
-  Hide();
-  input_.Closed();
+  input_.Close([this] { Hide(); });
 }
 
 // Alt and F10 come as WM_SYSKEYDOWN: a key the program does not take goes

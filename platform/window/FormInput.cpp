@@ -43,6 +43,12 @@ bool FormInput::CloseAllowed() {
   return can_close;
 }
 
+void FormInput::Close(const std::function<void()>& hide) {
+  if (!CloseAllowed()) return;
+  hide();
+  Closed();
+}
+
 void FormInput::Closed() {
   if (Application && Application->MainForm() == &form_) Application->Terminate();
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/pure/Units.h"
@@ -38,7 +39,12 @@ class FormInput {
   bool KeyDown(std::uint16_t virtual_key, bool repeated);
   void CharacterTyped(char32_t character);
 
-  // Whether the form may close now; then the backend hides it and calls Closed.
+  // A close: OnCloseQuery first; where it allows the close, `hide` hides
+  // the window, and then closing the main form ends the program.
+  void Close(const std::function<void()>& hide);
+  // The same in two halves, for a window system that hides a closed window
+  // itself after it asked (Qt): whether the form may close now, and the
+  // close's end.
   bool CloseAllowed();
   void Closed();
   // The window hid, by the program's hand or by a close.
