@@ -108,7 +108,8 @@ mergeInto(LibraryManager.library, {
   ondrava_control_set_tab_position: function (id, position) {
     const element = OndravaPage.controls.get(id).element;
     element.dataset.tab = position;
-    // The page's own Tab follows the order of the elements too.
+    // The elements stand in the tab order, which the page's own Tab and the
+    // form's Tab round (page_forms.js) follow.
     const client = element.parentNode;
     Array.from(client.querySelectorAll('[data-tab]'))
       .sort(function (a, b) { return a.dataset.tab - b.dataset.tab; })

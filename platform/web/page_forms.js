@@ -126,11 +126,11 @@ mergeInto(LibraryManager.library, {
       }));
       form.client.addEventListener('contextmenu', function (event) { event.preventDefault(); });
     },
-    // Tab goes round the form's controls in their order, then its caption
+    // Tab goes round the form's controls in their order (the order of their
+    // elements, ondrava_control_set_tab_position), then its caption
     // buttons, and only them.
     tabRound: function (form, event) {
-      const controls = Array.from(form.client.querySelectorAll('[data-tab]'))
-        .sort(function (a, b) { return a.dataset.tab - b.dataset.tab; });
+      const controls = Array.from(form.client.querySelectorAll('[data-tab]'));
       const ordered = controls.concat(Array.from(form.buttons.children));
       const at = ordered.indexOf(document.activeElement);
       const step = event.shiftKey ? -1 : 1;
