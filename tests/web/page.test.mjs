@@ -244,6 +244,17 @@ describe('playback', () => {
     await page.keyboard.press('q');
     assert.equal(await video.isVisible(), false, 'a character closes the video window');
     assert.ok(await windows(page).nth(0).isVisible(), 'the panel stays');
+    // Closed in full screen, it leaves full screen, and comes back as it was.
+    await button(page, 'Flicker + Stern').click();
+    await page.locator('canvas').click();
+    await page.keyboard.press('F11');
+    await waitUntil(page, () => document.querySelector('canvas').width === innerWidth);
+    await page.keyboard.press('q');
+    assert.equal(await video.isVisible(), false, 'a character closes the full-screen window');
+    await button(page, 'Flicker + Stern').click();
+    await waitUntil(page, () => document.querySelector('canvas').width === 200);
+    assert.equal(await video.evaluate((box) => box.classList.contains('ondrava-full')), false,
+                 'back out of full screen');
     await closeChecked(opened);
   });
 
