@@ -7,10 +7,7 @@
 
 #include <windowsx.h>
 
-#include <algorithm>
-
 #include "platform/pure/Exceptions.h"
-#include "platform/pure/win32/Text.h"
 #include "platform/win32/private/Dpi.h"
 #include "platform/win32/private/Internal.h"
 #include "platform/window/Backend.h"

@@ -14,18 +14,25 @@
 
 using platform::test_input::ShownPixel;
 
+namespace {
+
+// The two ways a window hides: by the program's hand, and by a close.
+struct Way {
+  const char* what;
+  std::function<void(TForm&)> hide;
+};
+const Way kWaysToHide[] = {{"hidden", [](TForm& form) { form.Visible = false; }},
+                           {"closed", [](TForm& form) { form.Close(); }}};
+
+}  // namespace
+
 TEST(HiddenForm, ComesBackShowingItsBackgroundNotItsLastFrame) {
   TBitmap frame;
   frame.Width = 40;
   frame.Height = 30;
   frame.Canvas->Brush->Color = clBlack;
   frame.Canvas->Rectangle(0, 0, 40, 30);
-  struct Way {
-    const char* what;
-    std::function<void(TForm&)> hide;
-  };
-  for (const Way& way : {Way{"hidden", [](TForm& form) { form.Visible = false; }},
-                         Way{"closed", [](TForm& form) { form.Close(); }}}) {
+  for (const Way& way : kWaysToHide) {
     TForm form;
     form.ClientWidth = 40;
     form.ClientHeight = 30;
@@ -46,12 +53,7 @@ TEST(HiddenForm, ComesBackShowingItsBackgroundNotItsLastFrame) {
 // the size it had before full screen.
 TEST(HiddenForm, LeavesFullScreenAndComesBackAsItWasBefore) {
   const platform::test_input::ScreenSize screen = platform::test_input::ScreenOf(TForm());
-  struct Way {
-    const char* what;
-    std::function<void(TForm&)> hide;
-  };
-  for (const Way& way : {Way{"hidden", [](TForm& form) { form.Visible = false; }},
-                         Way{"closed", [](TForm& form) { form.Close(); }}}) {
+  for (const Way& way : kWaysToHide) {
     TForm form;
     form.ClientWidth = 120;
     form.ClientHeight = 80;
