@@ -70,11 +70,10 @@ void ReportingSlider::Moved(int position) {
 namespace {
 
 template <class TWidget>
-std::unique_ptr<platform::ControlParts> Make(TForm& parent, int caption_margin = 0) {
+std::unique_ptr<platform::ControlParts> Make(TForm& parent) {
   auto parts = std::make_unique<platform::ControlParts>(std::make_unique<TWidget>());
   parts->widget->setParent(&platform::FormAccess::Window(parent));
   parts->widget->setFont(platform::MappedFont(*parent.Font));
-  parts->caption_margin = caption_margin;
   parts->widget->show();
   return parts;
 }
@@ -114,16 +113,6 @@ int TControl::GetTop() const { return parts_->widget->y(); }
 int TControl::GetWidth() const { return parts_->widget->width(); }
 int TControl::GetHeight() const { return parts_->widget->height(); }
 
-void TControl::FitCaption() {
-  QWidget& widget = *parts_->widget;
-  QString text;
-  if (auto* label = qobject_cast<QLabel*>(&widget)) text = label->text();
-  if (auto* button = qobject_cast<QPushButton*>(&widget)) text = button->text();
-  if (text.isEmpty()) return;
-  widget.setFont(platform::FittedFont(platform::MappedFont(*parent_.Font), text,
-                                      widget.width() - parts_->caption_margin));
-}
-
 TLabel::TLabel(TForm& Parent) : TControl(Parent, Make<QLabel>(Parent)) {}
 
 void TLabel::SetFocusControl(TControl* value) {
@@ -144,6 +133,23 @@ int LabelCaptionWidth(const TLabel& label, const std::string& caption) {
       .horizontalAdvance(QString::fromStdString(caption));
 }
 
+std::string ShownCaption(const TControl& control) {
+  const QWidget& widget = *FormAccess::Parts(control).widget;
+  if (auto* label = qobject_cast<const QLabel*>(&widget)) return label->text().toStdString();
+  if (auto* button = qobject_cast<const QPushButton*>(&widget)) return button->text().toStdString();
+  return {};
+}
+
+int CaptionWidthAt(const TControl& control, const std::string& caption, int percent) {
+  return QFontMetrics(CondensedFont(*FormAccess::Parent(control).Font, percent))
+      .horizontalAdvance(QString::fromStdString(caption));
+}
+
+void CondenseCaption(TControl& control, int percent) {
+  FormAccess::Parts(control).widget->setFont(
+      CondensedFont(*FormAccess::Parent(control).Font, percent));
+}
+
 int ClientWidthForControls(const TForm& form) { return FormAccess::Window(form).width(); }
 
 int LabelBoundsWidth(const TLabel& label) { return FormAccess::Parts(label).bounds_width; }
@@ -155,8 +161,7 @@ void SetLabelWidth(TLabel& label, int width) {
 
 }  // namespace platform
 
-// Qt's push buttons keep about six pixels on either side of the caption.
-TButton::TButton(TForm& Parent) : TControl(Parent, Make<platform::PushButton>(Parent, 14)) {
+TButton::TButton(TForm& Parent) : TControl(Parent, Make<platform::PushButton>(Parent)) {
   auto& button = As<QPushButton>(*this);
   button.setAutoDefault(false);
   QObject::connect(&button, &QPushButton::clicked, [this] { Clicked(); });

@@ -15,13 +15,10 @@ QFont MappedFont(const TFont& font) {
   return mapped;
 }
 
-QFont FittedFont(const QFont& font, const QString& text, int width) {
-  QFont fitted = font;
-  for (int stretch = 100; stretch >= 60; stretch -= 2) {
-    fitted.setStretch(stretch);
-    if (QFontMetrics(fitted).horizontalAdvance(text) <= width) break;
-  }
-  return fitted;
+QFont CondensedFont(const TFont& font, int percent) {
+  QFont condensed = MappedFont(font);
+  condensed.setStretch(percent);
+  return condensed;
 }
 
 }  // namespace platform

@@ -77,15 +77,13 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   parts_->height = AHeight;
   parts_->bounds_width = AWidth;
   ondrava_control_set_bounds(parts_->id, ALeft, ATop, AWidth, AHeight);
+  FitCaption();
 }
 
 int TControl::GetLeft() const { return parts_->left; }
 int TControl::GetTop() const { return parts_->top; }
 int TControl::GetWidth() const { return parts_->width; }
 int TControl::GetHeight() const { return parts_->height; }
-
-// The page condenses a caption wider than its control when it sets the text.
-void TControl::FitCaption() { ondrava_control_set_text(parts_->id, parts_->caption.c_str()); }
 
 TLabel::TLabel(TForm& Parent)
     : TControl(Parent, Make(*this, Parent, platform::PageControlKind::label)) {}
@@ -99,13 +97,31 @@ void TLabel::SetFocusControl(TControl* value) {
 
 namespace platform {
 
-// The page shows the text as it fits the caption (FitCaption).
 void SetLabelText(TLabel& label, const std::string& caption) {
-  FormAccess::Parts(label).caption = caption;
+  ControlParts& parts = FormAccess::Parts(label);
+  parts.caption = caption;
+  ondrava_control_set_text(parts.id, caption.c_str());
 }
 
 int LabelCaptionWidth(const TLabel& label, const std::string& caption) {
   return ondrava_text_width(FormId(FormAccess::Parent(label)), caption.c_str());
+}
+
+std::string ShownCaption(const TControl& control) { return FormAccess::Parts(control).caption; }
+
+// The page condenses by a transform: exactly in proportion to the natural
+// width, which is measured once per caption.
+int CaptionWidthAt(const TControl& control, const std::string& caption, int percent) {
+  ControlParts& parts = FormAccess::Parts(control);
+  if (parts.measured_caption != caption) {
+    parts.natural_width = ondrava_text_width(FormId(FormAccess::Parent(control)), caption.c_str());
+    parts.measured_caption = caption;
+  }
+  return (parts.natural_width * percent + 99) / 100;
+}
+
+void CondenseCaption(TControl& control, int percent) {
+  ondrava_control_condense_text(FormAccess::Parts(control).id, percent);
 }
 
 // The client area in CSS pixels, the controls' units.
@@ -127,6 +143,7 @@ TButton::TButton(TForm& Parent)
 std::string TButton::GetCaption() const { return Parts().caption; }
 void TButton::SetCaption(std::string value) {
   Parts().caption = std::move(value);
+  ondrava_control_set_text(Parts().id, Parts().caption.c_str());
   FitCaption();
 }
 

@@ -1,17 +1,10 @@
 // The page's own HTML controls for a form's labels, buttons and sliders,
-// placed by their bounds in the client area, in CSS pixels. A caption wider
-// than its control is condensed to fit; a label names the control it is
-// for, as assistive technology reads it.
+// placed by their bounds in the client area, in CSS pixels. A caption is
+// shown condensed as the program's rule asks; a label names the control it
+// is for, as assistive technology reads it.
 mergeInto(LibraryManager.library, {
   $OndravaControls__deps: ['$OndravaPage'],
   $OndravaControls: {
-    fitText: function (element) {
-      const text = element.firstChild;
-      text.style.transform = '';
-      const room = element.clientWidth - (element.tagName === 'BUTTON' ? 12 : 0);
-      const needed = text.getBoundingClientRect().width;
-      if (needed > room && room > 0) text.style.transform = 'scaleX(' + room / needed + ')';
-    },
     measure: null,
   },
 
@@ -93,7 +86,6 @@ mergeInto(LibraryManager.library, {
     style.top = top + 'px';
     style.width = width + 'px';
     style.height = height + 'px';
-    if (control.kind !== OndravaCodes.PageControlKind.slider) OndravaControls.fitText(control.element);
   },
 
   ondrava_control_set_text__deps: ['$OndravaControls'],
@@ -101,7 +93,11 @@ mergeInto(LibraryManager.library, {
     const control = OndravaPage.controls.get(id);
     if (control.kind === OndravaCodes.PageControlKind.slider) return;
     control.element.firstChild.textContent = UTF8ToString(text);
-    OndravaControls.fitText(control.element);
+  },
+
+  ondrava_control_condense_text: function (id, percent) {
+    const text = OndravaPage.controls.get(id).element.firstChild;
+    text.style.transform = percent < 100 ? 'scaleX(' + percent / 100 + ')' : '';
   },
 
   ondrava_control_set_tab_position__deps: ['$OndravaControls'],

@@ -265,7 +265,7 @@ mergeInto(LibraryManager.library, {
     form.grip = maximize ? OndravaForms.grip(form) : null;
   },
 
-  ondrava_form_show__deps: ['$OndravaForms', '$OndravaControls'],
+  ondrava_form_show__deps: ['$OndravaForms'],
   ondrava_form_show: function (id, withFocus) {
     if (OndravaPage.ended) return;
     const form = OndravaPage.forms.get(id);
@@ -280,7 +280,6 @@ mergeInto(LibraryManager.library, {
     }
     // In front of the other boxes.
     form.element.style.zIndex = ++OndravaPage.front;
-    form.client.querySelectorAll('.ondrava-label, .ondrava-button').forEach(OndravaControls.fitText);
     if (withFocus) {
       const first = form.client.querySelector('[data-tab="0"]');
       (first || form.element).focus({ preventScroll: true });

@@ -108,16 +108,62 @@ void ControlScrolled(TControl& control) {
   if (parts.reports.Moved(position)) ControlCommand(control, 0);
 }
 
-int TextWidth(const TControl& control, const std::wstring& text) {
-  const HWND hwnd = FormAccess::Parts(control).hwnd;
+namespace {
+
+int TextWidthIn(HWND hwnd, HFONT font, const std::wstring& text) {
   const HDC dc = GetDC(hwnd);
-  const HGDIOBJ before =
-      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+  const HGDIOBJ before = SelectObject(dc, font);
   SIZE size{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   SelectObject(dc, before);
   ReleaseDC(hwnd, dc);
   return size.cx;
+}
+
+// The form's font with its characters `percent` of their natural width
+// (GDI has whole pixels of average width only); nullptr at 100 or without a font.
+HFONT CondensedFont(const TControl& control, int percent) {
+  const HFONT base = FormAccess::Window(FormAccess::Parent(control)).Font();
+  if (!base || percent >= 100) return nullptr;
+  LOGFONTW narrow{};
+  GetObjectW(base, sizeof narrow, &narrow);
+  const HWND hwnd = FormAccess::Parts(control).hwnd;
+  const HDC dc = GetDC(hwnd);
+  const HGDIOBJ before = SelectObject(dc, base);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, before);
+  ReleaseDC(hwnd, dc);
+  narrow.lfWidth = std::max<LONG>(1, (metrics.tmAveCharWidth * percent + 50) / 100);
+  return CreateFontIndirectW(&narrow);
+}
+
+}  // namespace
+
+int TextWidth(const TControl& control, const std::wstring& text) {
+  const HWND hwnd = FormAccess::Parts(control).hwnd;
+  return TextWidthIn(hwnd, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), text);
+}
+
+std::string ShownCaption(const TControl& control) { return FormAccess::Parts(control).caption; }
+
+int CaptionWidthAt(const TControl& control, const std::string& caption, int percent) {
+  const FormWindow& window = FormAccess::Window(FormAccess::Parent(control));
+  const HFONT condensed = CondensedFont(control, percent);
+  const HFONT font = condensed ? condensed : window.Font();
+  const int width = TextWidthIn(FormAccess::Parts(control).hwnd, font, Wide(caption));
+  if (condensed) DeleteObject(condensed);
+  return window.Unscaled(width);
+}
+
+void CondenseCaption(TControl& control, int percent) {
+  ControlParts& parts = FormAccess::Parts(control);
+  const HFONT condensed = CondensedFont(control, percent);
+  const HFONT font = condensed ? condensed : FormAccess::Window(FormAccess::Parent(control)).Font();
+  SendMessageW(parts.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (parts.condensed_font) DeleteObject(parts.condensed_font);
+  parts.condensed_font = condensed;
+  InvalidateRect(parts.hwnd, nullptr, TRUE);
 }
 
 }  // namespace platform
@@ -143,6 +189,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   parts_->left = ALeft;
   parts_->top = ATop;
   parts_->width = AWidth;
+  parts_->shown_width = AWidth;
   parts_->height = AHeight;
   const platform::FormWindow& window = FormAccess::Window(parent_);
   MoveWindow(parts_->hwnd, window.Scaled(ALeft), window.Scaled(ATop), window.Scaled(AWidth),
@@ -152,45 +199,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 int TControl::GetLeft() const { return parts_->left; }
 int TControl::GetTop() const { return parts_->top; }
-int TControl::GetWidth() const { return parts_->width; }
+int TControl::GetWidth() const { return parts_->shown_width; }
 int TControl::GetHeight() const { return parts_->height; }
-
-// Captions are kept fully visible: where the form's font is wider than the
-// control, the caption gets a font condensed just enough to fit.
-void TControl::FitCaption() {
-  const platform::FormWindow& window = FormAccess::Window(parent_);
-  const std::wstring text = platform::Wide(parts_->caption);
-  const HFONT base = window.Font();
-  if (text.empty() || !base) return;
-  RECT bounds{};
-  GetClientRect(parts_->hwnd, &bounds);
-  const int room = bounds.right - window.Scaled(parts_->caption_margin);
-  HFONT fitted = base;
-  SendMessageW(parts_->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(base), FALSE);
-  const int natural = platform::TextWidth(*this, text);
-  if (natural > room && room > 0) {
-    LOGFONTW narrow{};
-    GetObjectW(base, sizeof narrow, &narrow);
-    const HDC dc = GetDC(parts_->hwnd);
-    const HGDIOBJ before = SelectObject(dc, base);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, before);
-    ReleaseDC(parts_->hwnd, dc);
-    for (LONG width = metrics.tmAveCharWidth * room / natural; width > 0; --width) {
-      narrow.lfWidth = width;
-      const HFONT candidate = CreateFontIndirectW(&narrow);
-      if (!candidate) break;
-      SendMessageW(parts_->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(candidate), FALSE);
-      if (fitted != base) DeleteObject(fitted);
-      fitted = candidate;
-      if (platform::TextWidth(*this, text) <= room) break;
-    }
-  }
-  if (parts_->condensed_font) DeleteObject(parts_->condensed_font);
-  parts_->condensed_font = fitted == base ? nullptr : fitted;
-  InvalidateRect(parts_->hwnd, nullptr, TRUE);
-}
 
 TLabel::TLabel(TForm& Parent)
     : TControl(Parent, platform::Make(Parent, platform::ControlKind::kLabel, L"STATIC",
@@ -223,11 +233,12 @@ int ClientWidthForControls(const TForm& form) {
   return window.Unscaled(client.right);
 }
 
-// The label's kept width is its bounds': the width it takes is the window's alone.
+// The label keeps its bounds' width apart from the width it took for its caption.
 int LabelBoundsWidth(const TLabel& label) { return FormAccess::Parts(label).width; }
 
 void SetLabelWidth(TLabel& label, int width) {
-  const ControlParts& parts = FormAccess::Parts(label);
+  ControlParts& parts = FormAccess::Parts(label);
+  parts.shown_width = width;
   const FormWindow& window = FormAccess::Window(FormAccess::Parent(label));
   MoveWindow(parts.hwnd, window.Scaled(parts.left), window.Scaled(parts.top), window.Scaled(width),
              window.Scaled(parts.height), TRUE);
@@ -239,8 +250,6 @@ TButton::TButton(TForm& Parent)
     : TControl(Parent,
                platform::Make(Parent, platform::ControlKind::kButton, L"BUTTON", BS_PUSHBUTTON)) {
   SetWindowSubclass(Parts().hwnd, platform::ButtonProcedure, 1, 0);
-  // Push buttons keep some pixels on either side of the caption.
-  Parts().caption_margin = 14;
 }
 
 std::string TButton::GetCaption() const { return Parts().caption; }

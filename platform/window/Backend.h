@@ -73,6 +73,13 @@ int ClientWidthForControls(const TForm& form);
 int LabelBoundsWidth(const TLabel& label);
 void SetLabelWidth(TLabel& label, int width);
 
+// A caption's condensing (window/Controls.cpp), in control units: the text
+// the control shows; its width in the control's font condensed to
+// `percent` of its natural width; showing it so (100: as the font is).
+std::string ShownCaption(const TControl& control);
+int CaptionWidthAt(const TControl& control, const std::string& caption, int percent);
+void CondenseCaption(TControl& control, int percent);
+
 // Makes Tab go round `ordered` (InTabOrder's answer) on the form, and only them.
 void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered);
 

@@ -24,7 +24,23 @@ std::vector<TControl*> InTabOrder(const std::vector<TControl*>& controls) {
   return ordered;
 }
 
+int CaptionPercent(int room, const std::function<int(int percent)>& width_at) {
+  if (room <= 0) return 100;
+  int percent = 100;
+  while (percent > kNarrowestCaption && width_at(percent) > room) percent -= kCaptionStep;
+  return percent;
+}
+
 }  // namespace platform
+
+void TControl::FitCaption() {
+  const std::string caption = platform::ShownCaption(*this);
+  if (caption.empty()) return;
+  const int percent = platform::CaptionPercent(Width - CaptionMargin(), [&](int at) {
+    return platform::CaptionWidthAt(*this, caption, at);
+  });
+  platform::CondenseCaption(*this, percent);
+}
 
 // Labels size themselves to their caption, as far as the form's client area reaches.
 void TLabel::SetCaption(std::string value) {
@@ -40,6 +56,8 @@ void TControl::SetTabOrder(int value) {
   tab_order_ = value;
   platform::ChainTabOrder(parent_, platform::InTabOrder(platform::FormAccess::Controls(parent_)));
 }
+
+int TButton::CaptionMargin() const { return platform::kButtonCaptionMargin; }
 
 void TButton::Clicked() {
   if (Enabled && OnClick) platform::Dispatch([this] { OnClick(this); });

@@ -2,7 +2,8 @@
 // bounds within the form's client area, in control units: the program's
 // pixels at 96 dots per inch, scaled by the window's own density (Form.h).
 // Captions are kept fully visible: where
-// the mapped font is wider than the control, the caption is condensed to fit.
+// the mapped font is wider than the control, the caption is condensed to fit
+// (CaptionPercent in Layout.h).
 // Handlers run inside the error report boundary.
 #pragma once
 
@@ -57,6 +58,8 @@ class TControl : public TObject {
   // that the form's client area changed.
   friend struct platform::FormAccess;
   virtual void ParentResized() {}
+  // What the control's own frame takes from its caption's width.
+  virtual int CaptionMargin() const { return 0; }
 
   std::unique_ptr<platform::ControlParts> parts_;
   int tab_order_ = -1;
@@ -95,6 +98,7 @@ class TButton : public TControl {
   // The window system's word that the button was clicked: OnClick, unless
   // the button is not enabled (whatever reached it, a test's click too).
   void Clicked();
+  int CaptionMargin() const override;
 
  public:
   TProperty<std::string, TButton, &TButton::GetCaption, &TButton::SetCaption> Caption{this};

@@ -16,8 +16,6 @@ namespace platform {
 struct ControlParts {
   explicit ControlParts(std::unique_ptr<QWidget> w) : widget(std::move(w)) {}
   std::unique_ptr<QWidget> widget;
-  // Room the widget's own decoration takes from the caption's width.
-  int caption_margin = 0;
   // The width the bounds gave, before a label grew to its caption.
   int bounds_width = 0;
 };

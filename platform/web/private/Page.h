@@ -44,6 +44,8 @@ int ondrava_control_create(int form, int kind);
 void ondrava_control_destroy(int control);
 void ondrava_control_set_bounds(int control, int left, int top, int width, int height);
 void ondrava_control_set_text(int control, const char* text);
+// Shows the control's text at `percent` of its natural width.
+void ondrava_control_condense_text(int control, int percent);
 void ondrava_control_set_tab_position(int control, int position);
 void ondrava_control_set_enabled(int control, int enabled);
 // The label `label` names the control `control`.

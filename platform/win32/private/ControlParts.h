@@ -27,9 +27,9 @@ struct ControlParts {
   // has them scaled to its own.
   int left = 0, top = 0, width = 0, height = 0;
   std::string caption;
-  // Room the control's own decoration takes from the caption's width, and
-  // the narrower font of a caption that would not fit in the form's.
-  int caption_margin = 0;
+  // The width a label took for its caption, as far as the client area reaches.
+  int shown_width = 0;
+  // The narrower font of a caption that would not fit in the form's.
   HFONT condensed_font = nullptr;
   // When a slider reports.
   SliderReports reports;
