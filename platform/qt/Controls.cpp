@@ -9,19 +9,25 @@
 #include "platform/qt/private/Fonts.h"
 #include "platform/qt/private/FormWindow.h"
 #include "platform/qt/private/Internal.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/window/Form.h"
 #include "platform/window/Layout.h"
 
 namespace platform {
 
 void PushButton::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (!enter) {
-    QPushButton::keyPressEvent(event);
-    return;
+  switch (OnFocusedButton(VirtualKeyOf(event->key()), event->isAutoRepeat())) {
+    case ButtonKey::kPress:
+      event->accept();
+      click();
+      break;
+    case ButtonKey::kIgnore:
+      event->accept();
+      break;
+    case ButtonKey::kControlsOwn:
+      QPushButton::keyPressEvent(event);
+      break;
   }
-  event->accept();
-  if (!event->isAutoRepeat()) click();
 }
 
 void ReportingSlider::keyPressEvent(QKeyEvent* event) {
@@ -34,12 +40,28 @@ void ReportingSlider::keyReleaseEvent(QKeyEvent* event) {
   if (reports_.KeyUp(VirtualKeyOf(event->key()), event->isAutoRepeat())) Report();
 }
 
+namespace {
+
+MouseButton ButtonOf(const QMouseEvent& event) {
+  switch (event.button()) {
+    case Qt::LeftButton:
+      return MouseButton::kLeft;
+    case Qt::RightButton:
+      return MouseButton::kRight;
+    case Qt::MiddleButton:
+      return MouseButton::kMiddle;
+    default:
+      return MouseButton::kOther;
+  }
+}
+
+}  // namespace
+
 void ReportingSlider::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
+  if (!reports_.ButtonDown(ButtonOf(*event)).control_acts) {
     event->accept();
     return;
   }
-  reports_.LeftButtonDown();
   QSlider::mousePressEvent(event);
 }
 
@@ -48,12 +70,13 @@ void ReportingSlider::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ReportingSlider::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !reports_.LeftButtonHeld()) {
+  const ButtonAnswer answer = reports_.ButtonUp(ButtonOf(*event));
+  if (!answer.control_acts) {
     event->accept();
     return;
   }
   QSlider::mouseReleaseEvent(event);
-  if (reports_.LeftButtonUp()) Report();
+  if (answer.report) Report();
 }
 
 void ReportingSlider::focusOutEvent(QFocusEvent* event) {

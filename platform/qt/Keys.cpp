@@ -11,6 +11,11 @@ std::uint16_t VirtualKeyOf(int qt_key) {
     return static_cast<std::uint16_t>(vkF1 + (qt_key - Qt::Key_F1));
   }
   switch (qt_key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return vkReturn;
+    case Qt::Key_Space:
+      return vkSpace;
     case Qt::Key_Shift:
       return vkShift;
     case Qt::Key_PageUp:

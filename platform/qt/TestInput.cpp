@@ -49,6 +49,24 @@ Qt::Key QtKey(std::uint16_t virtual_key) {
 
 }  // namespace
 
+void HoldKeyOn(TControl& control, std::uint16_t virtual_key, int repeats) {
+  QWidget& widget = WidgetOf(control);
+  widget.setFocus();
+  const bool space = virtual_key == vkSpace;
+  const Qt::Key key = space ? Qt::Key_Space : Qt::Key_Return;
+  const QString text = space ? QStringLiteral(" ") : QStringLiteral("\r");
+  const auto send = [&](QEvent::Type type, bool repeated) {
+    QKeyEvent event(type, key, Qt::NoModifier, text, repeated);
+    QCoreApplication::sendEvent(&widget, &event);
+  };
+  send(QEvent::KeyPress, false);
+  for (int i = 0; i < repeats; ++i) {
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+  }
+  send(QEvent::KeyRelease, false);
+}
+
 void PressKey(TForm& form, std::uint16_t virtual_key) {
   QTest::keyClick(&FormAccess::Window(form), QtKey(virtual_key));
 }

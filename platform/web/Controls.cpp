@@ -15,6 +15,7 @@
 #include "platform/web/private/Page.h"
 #include "platform/web/private/PageIds.h"
 #include "platform/window/Backend.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/window/FormAccess.h"
 #include "platform/window/Layout.h"
 
@@ -185,12 +186,48 @@ void TTrackBar::SetPageSize(int value) { Parts().slider.page_size = value; }
 void TTrackBar::SetTickMarks(TTickMark value) { tick_marks_ = value; }
 
 // The page's events for controls.
+namespace {
+
+// A pointer's button as the DOM numbers it.
+platform::MouseButton ButtonOf(int dom_button) {
+  switch (dom_button) {
+    case 0:
+      return platform::MouseButton::kLeft;
+    case 1:
+      return platform::MouseButton::kMiddle;
+    case 2:
+      return platform::MouseButton::kRight;
+    default:
+      return platform::MouseButton::kOther;
+  }
+}
+
+int PageAnswer(platform::ButtonKey answer) {
+  switch (answer) {
+    case platform::ButtonKey::kPress:
+      return platform::PageButtonKey::press;
+    case platform::ButtonKey::kIgnore:
+      return platform::PageButtonKey::ignore;
+    case platform::ButtonKey::kControlsOwn:
+      break;
+  }
+  return platform::PageButtonKey::controlsOwn;
+}
+
+}  // namespace
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_button_clicked(int control) {
   platform::ControlParts* parts = platform::ControlParts::WithId(control);
   if (!parts) return;
   platform::FormAccess::Clicked(static_cast<TButton&>(parts->control));
+}
+
+// What a key pressed on a focused button does (a PageButtonKey).
+EMSCRIPTEN_KEEPALIVE int ondrava_web_button_key(int virtual_key, int repeated) {
+  return PageAnswer(
+      platform::OnFocusedButton(static_cast<std::uint16_t>(virtual_key), repeated != 0));
 }
 
 // The step a key makes on a slider, or 0 for a key that is none of its own.
@@ -202,10 +239,12 @@ EMSCRIPTEN_KEEPALIVE int ondrava_web_slider_step(int control, int virtual_key) {
   return after ? *after - parts->slider.position : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void ondrava_web_slider(int control, int event, int value, int repeated) {
+// What the slider did; the answer is whether the element may act on it.
+EMSCRIPTEN_KEEPALIVE int ondrava_web_slider(int control, int event, int value, int repeated) {
   platform::ControlParts* parts = platform::ControlParts::WithId(control);
-  if (!parts) return;
+  if (!parts) return 0;
   bool report = false;
+  bool acts = true;
   switch (event) {
     case platform::PageSliderEvent::keyDown:
       parts->reports.KeyDown(static_cast<std::uint16_t>(value));
@@ -214,11 +253,14 @@ EMSCRIPTEN_KEEPALIVE void ondrava_web_slider(int control, int event, int value, 
       report = parts->reports.KeyUp(static_cast<std::uint16_t>(value), repeated != 0);
       break;
     case platform::PageSliderEvent::pointerDown:
-      parts->reports.LeftButtonDown();
+    case platform::PageSliderEvent::pointerUp: {
+      const platform::ButtonAnswer answer = event == platform::PageSliderEvent::pointerDown
+                                                ? parts->reports.ButtonDown(ButtonOf(value))
+                                                : parts->reports.ButtonUp(ButtonOf(value));
+      acts = answer.control_acts;
+      report = answer.report;
       break;
-    case platform::PageSliderEvent::pointerUp:
-      report = parts->reports.LeftButtonUp();
-      break;
+    }
     case platform::PageSliderEvent::moved:
       parts->slider.position = std::clamp(value, parts->slider.min, parts->slider.max);
       report = parts->reports.Moved(parts->slider.position);
@@ -228,6 +270,7 @@ EMSCRIPTEN_KEEPALIVE void ondrava_web_slider(int control, int event, int value, 
       break;
   }
   if (report && parts->on_report) parts->on_report();
+  return acts ? 1 : 0;
 }
 
 }  // extern "C"

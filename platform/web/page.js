@@ -28,7 +28,7 @@ mergeInto(LibraryManager.library, {
       const vk = OndravaCodes.key;
       const named = { PageUp: vk.vkPrior, PageDown: vk.vkNext, End: vk.vkEnd, Home: vk.vkHome,
                       ArrowLeft: vk.vkLeft, ArrowUp: vk.vkUp, ArrowRight: vk.vkRight, ArrowDown: vk.vkDown,
-                      Shift: vk.vkShift };
+                      Shift: vk.vkShift, Enter: vk.vkReturn, ' ': vk.vkSpace };
       if (key in named) return named[key];
       const f = /^F([0-9]{1,2})$/.exec(key);
       if (f && +f[1] >= 1 && vk.vkF1 + +f[1] - 1 <= vk.vkF24) return vk.vkF1 + +f[1] - 1;

@@ -29,18 +29,25 @@ mergeInto(LibraryManager.library, {
     OndravaPage.controls.set(id, { id: id, element: element, kind: kind });
     if (kind === kinds.button) {
       element.addEventListener('click', OndravaPage.report(function () { _ondrava_web_button_clicked(id); }));
-      // A held key presses the button once.
+      // The program's rule for a focused button's keys; the browser presses
+      // a button on Space's release itself.
+      const answers = OndravaCodes.PageButtonKey;
       element.addEventListener('keydown', function (event) {
-        if (event.repeat && (event.key === 'Enter' || event.key === ' ')) event.preventDefault();
+        const key = OndravaPage.virtualKey(event.key);
+        if (!key) return;
+        const answer = OndravaPage.guarded(function () { return _ondrava_web_button_key(key, event.repeat ? 1 : 0); });
+        if (answer === answers.controlsOwn) return;
+        event.preventDefault();
+        if (answer === answers.press) element.click();
       });
     }
     if (kind === kinds.slider) {
       const events = OndravaCodes.PageSliderEvent;
       const vk = OndravaCodes.key;
+      // The program's answer: whether the element may act on it.
       const report = function (what, value, repeated) {
-        if (!OndravaPage.ended) {
-          OndravaPage.guarded(function () { _ondrava_web_slider(id, what, value, repeated ? 1 : 0); });
-        }
+        if (OndravaPage.ended) return false;
+        return !!OndravaPage.guarded(function () { return _ondrava_web_slider(id, what, value, repeated ? 1 : 0); });
       };
       // The slider's own keys move it by the program's steps.
       element.addEventListener('keydown', function (event) {
@@ -60,11 +67,10 @@ mergeInto(LibraryManager.library, {
         if (key) report(events.keyUp, key, false);
       });
       element.addEventListener('pointerdown', function (event) {
-        if (event.button === 0) report(events.pointerDown, 0, false);
-        else event.preventDefault();
+        if (!report(events.pointerDown, event.button, false)) event.preventDefault();
       });
       element.addEventListener('pointerup', function (event) {
-        if (event.button === 0) report(events.pointerUp, 0, false);
+        if (!report(events.pointerUp, event.button, false)) event.preventDefault();
       });
       element.addEventListener('input', function () { report(events.moved, +element.value, false); });
       element.addEventListener('blur', function () { report(events.focusLost, 0, false); });

@@ -9,21 +9,31 @@
 #include "platform/pure/Exceptions.h"
 #include "platform/pure/win32/Text.h"
 #include "platform/win32/private/Internal.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/window/Form.h"
 #include "platform/window/Layout.h"
 
 namespace platform {
 namespace {
 
-// Return and Enter press a button too, as Space does, while it has the focus.
+// A button gives its keys to the buttons' rule (ButtonKeys.h). It asks for
+// Return, which a dialog would take, and takes the character Return types.
 LRESULT CALLBACK ButtonProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                  DWORD_PTR) {
   if (message == WM_GETDLGCODE && wparam == VK_RETURN) {
     return DefSubclassProc(hwnd, message, wparam, lparam) | DLGC_WANTALLKEYS;
   }
-  if (message == WM_KEYDOWN && wparam == VK_RETURN) {
-    if ((lparam & (1 << 30)) == 0) SendMessageW(hwnd, BM_CLICK, 0, 0);
-    return 0;
+  if (message == WM_KEYDOWN) {
+    const bool repeated = (lparam & (1 << 30)) != 0;
+    switch (OnFocusedButton(static_cast<std::uint16_t>(wparam), repeated)) {
+      case ButtonKey::kPress:
+        SendMessageW(hwnd, BM_CLICK, 0, 0);
+        return 0;
+      case ButtonKey::kIgnore:
+        return 0;
+      case ButtonKey::kControlsOwn:
+        break;
+    }
   }
   if (message == WM_CHAR && wparam == L'\r') return 0;
   return DefSubclassProc(hwnd, message, wparam, lparam);
@@ -34,8 +44,19 @@ void ReportRelease(TTrackBar& bar) {
   ControlCommand(bar, 0);
 }
 
-// The slider tells its reports' rule (SliderReports) what the control does;
-// the right and middle buttons do nothing at all on it.
+// A mouse button's press or release as the slider's rule has it: the
+// control gets it only if the rule lets it act.
+LRESULT SliderButton(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, TTrackBar& bar,
+                     MouseButton button, bool down) {
+  SliderReports& reports = FormAccess::Parts(bar).reports;
+  const ButtonAnswer answer = down ? reports.ButtonDown(button) : reports.ButtonUp(button);
+  if (!answer.control_acts) return 0;
+  const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
+  if (answer.report) ReportRelease(bar);
+  return result;
+}
+
+// The slider tells its reports' rule (SliderReports) what the control does.
 LRESULT CALLBACK SliderProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                  DWORD_PTR data) {
   auto& bar = *reinterpret_cast<TTrackBar*>(data);
@@ -49,24 +70,24 @@ LRESULT CALLBACK SliderProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       if (reports.KeyUp(static_cast<std::uint16_t>(wparam), false)) ReportRelease(bar);
       return result;
     }
-    case WM_LBUTTONDOWN:
-      reports.LeftButtonDown();
-      break;
-    case WM_LBUTTONUP: {
-      const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
-      if (reports.LeftButtonUp()) ReportRelease(bar);
-      return result;
-    }
     case WM_KILLFOCUS:
       reports.FocusLost();
       break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return SliderButton(hwnd, message, wparam, lparam, bar, MouseButton::kLeft, true);
+    case WM_LBUTTONUP:
+      return SliderButton(hwnd, message, wparam, lparam, bar, MouseButton::kLeft, false);
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
+      return SliderButton(hwnd, message, wparam, lparam, bar, MouseButton::kRight, true);
+    case WM_RBUTTONUP:
+      return SliderButton(hwnd, message, wparam, lparam, bar, MouseButton::kRight, false);
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
     case WM_MBUTTONDBLCLK:
-      return 0;
+      return SliderButton(hwnd, message, wparam, lparam, bar, MouseButton::kMiddle, true);
+    case WM_MBUTTONUP:
+      return SliderButton(hwnd, message, wparam, lparam, bar, MouseButton::kMiddle, false);
     default:
       break;
   }

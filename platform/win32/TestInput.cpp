@@ -46,6 +46,17 @@ void TypeCharacter(TForm& form, char32_t character) {
   Deliver(HandleOf(form), WM_CHAR, static_cast<WPARAM>(character), 1);
 }
 
+// A held key repeats its press with the bit that says it was down already.
+void HoldKeyOn(TControl& control, std::uint16_t virtual_key, int repeats) {
+  const HWND hwnd = FormAccess::Parts(control).hwnd;
+  SetFocus(hwnd);
+  Deliver(hwnd, WM_KEYDOWN, virtual_key, KeyBits(false, false));
+  for (int i = 0; i < repeats; ++i) {
+    Deliver(hwnd, WM_KEYDOWN, virtual_key, KeyBits(false, false) | LPARAM{1} << 30);
+  }
+  Deliver(hwnd, WM_KEYUP, virtual_key, KeyBits(false, true));
+}
+
 void PressKey(TForm& form, std::uint16_t virtual_key) { Key(form, virtual_key, false); }
 
 void PressKeyWithAlt(TForm& form, std::uint16_t virtual_key) { Key(form, virtual_key, true); }

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "platform/window/Backend.h"
+#include "platform/window/ButtonKeys.h"
+#include "platform/window/Events.h"
 #include "platform/window/FormAccess.h"
 #include "platform/window/Layout.h"
 
@@ -22,6 +24,12 @@ std::vector<TControl*> InTabOrder(const std::vector<TControl*>& controls) {
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
   return ordered;
+}
+
+ButtonKey OnFocusedButton(std::uint16_t virtual_key, bool repeated) {
+  if (virtual_key != vkReturn && virtual_key != vkSpace) return ButtonKey::kControlsOwn;
+  if (repeated) return ButtonKey::kIgnore;
+  return virtual_key == vkReturn ? ButtonKey::kPress : ButtonKey::kControlsOwn;
 }
 
 int CaptionPercent(int room, const std::function<int(int percent)>& width_at) {

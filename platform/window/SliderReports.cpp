@@ -60,10 +60,16 @@ bool SliderReports::KeyUp(std::uint16_t virtual_key, bool repeated) {
   return !repeated && keys_down_.erase(virtual_key) > 0;
 }
 
-bool SliderReports::LeftButtonUp() {
-  const bool was_down = left_down_;
+ButtonAnswer SliderReports::ButtonDown(MouseButton button) {
+  if (button != MouseButton::kLeft) return {};
+  left_down_ = true;
+  return {true, false};
+}
+
+ButtonAnswer SliderReports::ButtonUp(MouseButton button) {
+  if (button != MouseButton::kLeft || !left_down_) return {};
   left_down_ = false;
-  return was_down;
+  return {true, true};
 }
 
 bool SliderReports::Moved(int position) {

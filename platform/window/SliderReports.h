@@ -38,14 +38,26 @@ bool IsSliderKey(std::uint16_t virtual_key);
 // Up and Page Up towards Min, as every Windows trackbar does.)
 std::optional<int> PositionAfterKey(std::uint16_t virtual_key, const SliderSteps& slider);
 
+enum class MouseButton { kLeft, kRight, kMiddle, kOther };
+
+// What a slider does with a mouse button's press or release: whether the
+// window system's control may have it at all (only the left button acts on
+// a slider), and whether it is one report.
+struct ButtonAnswer {
+  bool control_acts = false;
+  bool report = false;
+};
+
 class SliderReports {
  public:
   void KeyDown(std::uint16_t virtual_key);
   bool KeyUp(std::uint16_t virtual_key, bool repeated);
-  void LeftButtonDown() { left_down_ = true; }
-  bool LeftButtonUp();
-  // Whether the left button pressed on the slider is still down: only it
-  // drags the thumb, and only its release ends a drag.
+  ButtonAnswer ButtonDown(MouseButton button);
+  // Only the release of the left button pressed on the slider ends a drag;
+  // a second release the window system sends is not given to the control.
+  ButtonAnswer ButtonUp(MouseButton button);
+  // Whether the left button pressed on the slider is still down: only then
+  // may the control drag the thumb.
   bool LeftButtonHeld() const { return left_down_; }
   void FocusLost() { keys_down_.clear(); }
   // The thumb is at `position` now, moved by the user or the program.

@@ -16,6 +16,9 @@ namespace platform::test_input {
 void Click(TButton& button);
 // A key that types `character` pressed and released in the window.
 void TypeCharacter(TForm& form, char32_t character);
+// Return or Space pressed on the control, which has the focus first, held
+// for `repeats` of the keyboard's repeats, and released.
+void HoldKeyOn(TControl& control, std::uint16_t virtual_key, int repeats);
 // A key that types nothing (F11, Shift), by its virtual-key code (Events.h).
 void PressKey(TForm& form, std::uint16_t virtual_key);
 // The same key pressed with Alt held (Alt+F4).

@@ -30,3 +30,24 @@ TEST(SliderSteps, ANewSliderStepsByOneAndPagesByTwo) {
   EXPECT_EQ(bar.LineSize, 1);
   EXPECT_EQ(bar.PageSize, 2);
 }
+
+TEST(SliderButtons, OnlyTheLeftActsAndOnlyTheReleaseOfItsPressReports) {
+  using platform::MouseButton;
+  platform::SliderReports reports;
+  for (const MouseButton other : {MouseButton::kRight, MouseButton::kMiddle, MouseButton::kOther}) {
+    EXPECT_FALSE(reports.ButtonDown(other).control_acts);
+    EXPECT_FALSE(reports.LeftButtonHeld());
+    const platform::ButtonAnswer up = reports.ButtonUp(other);
+    EXPECT_FALSE(up.control_acts || up.report);
+  }
+  const platform::ButtonAnswer stray = reports.ButtonUp(MouseButton::kLeft);
+  EXPECT_FALSE(stray.control_acts || stray.report) << "a release without its press";
+
+  EXPECT_TRUE(reports.ButtonDown(MouseButton::kLeft).control_acts);
+  EXPECT_FALSE(reports.ButtonDown(MouseButton::kRight).control_acts) << "during a drag too";
+  EXPECT_TRUE(reports.LeftButtonHeld());
+  const platform::ButtonAnswer release = reports.ButtonUp(MouseButton::kLeft);
+  EXPECT_TRUE(release.control_acts && release.report);
+  const platform::ButtonAnswer second = reports.ButtonUp(MouseButton::kLeft);
+  EXPECT_FALSE(second.control_acts || second.report) << "the window system's second release";
+}

@@ -102,6 +102,84 @@ describe('panel', () => {
   });
 });
 
+// The rules every window follows, as the page carries them out.
+describe('rules', () => {
+  test('a caption too wide for its button is condensed just to fit, never below 60 %', async () => {
+    // A font twice the size the panel was laid out for: short captions fit,
+    // some fit condensed, the longest do not fit even at 60 %.
+    const opened = await openPage(browser, { init: () => document.addEventListener('DOMContentLoaded', () => {
+      const style = document.createElement('style');
+      style.textContent = '#ondrava-screen { font-size: 22px !important; }';
+      document.head.appendChild(style);
+    }) });
+    const { page } = opened;
+    const captions = await windows(page).nth(0).locator('.ondrava-button').evaluateAll((buttons) =>
+      buttons.map((element) => {
+        const text = element.firstChild;
+        const shown = text.getBoundingClientRect().width;
+        const condensing = text.style.transform;
+        text.style.transform = '';
+        const natural = text.getBoundingClientRect().width;
+        text.style.transform = condensing;
+        return { caption: text.textContent, room: element.getBoundingClientRect().width - 14, shown, natural };
+      }));
+    const counts = { whole: 0, condensed: 0, narrowest: 0 };
+    for (const c of captions) {
+      if (c.natural <= c.room) {
+        assert.equal(c.shown, c.natural, c.caption + ': fits, and is shown whole');
+        counts.whole++;
+        continue;
+      }
+      counts[c.natural * 0.6 > c.room ? 'narrowest' : 'condensed']++;
+      assert.ok(c.shown >= c.natural * 0.6 - 0.5, c.caption + ': no narrower than 60 %');
+      assert.ok(c.shown <= c.room + 0.5 || c.shown <= c.natural * 0.6 + 0.5, c.caption + ': fits, or is at 60 %');
+      assert.ok(c.shown > c.room - c.natural * 0.02 - 1 || c.shown <= c.natural * 0.6 + 0.5,
+                c.caption + ': condensed no further than a step past what fits');
+    }
+    assert.ok(counts.whole && counts.condensed && counts.narrowest, JSON.stringify(counts));
+    await closeChecked(opened);
+  });
+
+  test('Return and Space press a focused button once, however long they are held', async () => {
+    const opened = await openPage(browser);
+    const { page } = opened;
+    const stop = button(page, 'Stop');
+    await stop.evaluate((element) => {
+      window.clicks = 0;
+      element.addEventListener('click', () => { window.clicks++; });
+    });
+    for (const key of ['Enter', ' ']) {
+      for (const repeats of [0, 5]) {
+        await stop.focus();
+        await page.evaluate(() => { window.clicks = 0; });
+        for (let k = 0; k <= repeats; k++) await page.keyboard.down(key);
+        await page.keyboard.up(key);
+        assert.equal(await page.evaluate(() => window.clicks), 1, JSON.stringify(key) + ' with ' + repeats + ' repeats');
+      }
+    }
+    await closeChecked(opened);
+  });
+
+  test('the right and middle buttons do nothing on a slider; the left one moves it', async () => {
+    const opened = await openPage(browser);
+    const { page } = opened;
+    const slider = windows(page).nth(0).locator('input[type=range]').nth(0);
+    const box = await slider.boundingBox();
+    const at = { x: box.x + box.width * 0.9, y: box.y + box.height / 2 };
+    for (const which of ['right', 'middle']) {
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.down({ button: which });
+      await page.mouse.move(at.x - box.width * 0.5, at.y);
+      await page.mouse.up({ button: which });
+      assert.equal(await slider.inputValue(), '40', which);
+    }
+    await page.keyboard.press('Escape');
+    await page.mouse.click(at.x, at.y);
+    await waitUntil(page, () => document.querySelector('input[type=range]').value !== '40');
+    await closeChecked(opened);
+  });
+});
+
 describe('opening', () => {
   test('the notice is painted before the program starts; the hall\'s script waits for the hall', async () => {
     // The page's own clock: paint timing is the browser's.

@@ -20,7 +20,7 @@ struct ControlParts {
   int bounds_width = 0;
 };
 
-// A push button that Return and Enter press too, as Space does, while it has the focus.
+// A push button that gives its keys to the buttons' rule (ButtonKeys.h).
 class PushButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
@@ -29,8 +29,8 @@ class PushButton : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A slider that tells its reports' rule (SliderReports) what it does. The
-// right and middle buttons do nothing at all on it.
+// A slider that tells its reports' rule (SliderReports) what it does, and
+// gives its control only what the rule lets it have.
 class ReportingSlider : public QSlider {
  public:
   using QSlider::QSlider;
