@@ -195,4 +195,6 @@ void FormWindow::hideEvent(QHideEvent* event) {
   input_.Hidden();
 }
 
+FormInput& InputOf(TForm& form) { return FormAccess::Window(form).Input(); }
+
 }  // namespace platform

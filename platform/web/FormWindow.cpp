@@ -11,7 +11,9 @@
 #include "platform/pure/PixelBuffer.h"
 #include "platform/web/private/Page.h"
 #include "platform/web/private/PageIds.h"
+#include "platform/window/Backend.h"
 #include "platform/window/Form.h"
+#include "platform/window/FormAccess.h"
 
 namespace platform {
 namespace {
@@ -94,6 +96,8 @@ void FormWindow::Paint() {
   ondrava_form_put(id_, rgba_.data(), surface.x, surface.y, width, height);
 }
 
+FormInput& InputOf(TForm& form) { return FormAccess::Window(form).Input(); }
+
 }  // namespace platform
 
 // The page's events, each through the form's input rules.
@@ -139,12 +143,6 @@ EMSCRIPTEN_KEEPALIVE void ondrava_web_close(int form) {
 EMSCRIPTEN_KEEPALIVE void ondrava_web_resized(int form, int width, int height) {
   WithWindow(form, [&](platform::FormWindow& window) {
     window.Input().Resized({platform::DevicePixels(width), platform::DevicePixels(height)});
-  });
-}
-
-EMSCRIPTEN_KEEPALIVE void ondrava_web_size_shown(int form, int width, int height) {
-  WithWindow(form, [&](platform::FormWindow& window) {
-    window.Input().SizeShown({platform::DevicePixels(width), platform::DevicePixels(height)});
   });
 }
 

@@ -269,15 +269,9 @@ mergeInto(LibraryManager.library, {
   ondrava_form_show: function (id, withFocus) {
     if (OndravaPage.ended) return;
     const form = OndravaPage.forms.get(id);
-    const appearing = !form.visible;
     form.visible = true;
     form.element.hidden = false;
     OndravaPlacement.shown(form);
-    if (appearing) {
-      // A build that shows the box reads its size itself.
-      const device = OndravaForms.clientDevice(form);
-      _ondrava_web_size_shown(id, device.width, device.height);
-    }
     // In front of the other boxes.
     form.element.style.zIndex = ++OndravaPage.front;
     if (withFocus) {

@@ -156,4 +156,6 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
+FormInput& InputOf(TForm& form) { return FormAccess::Window(form).Input(); }
+
 }  // namespace platform

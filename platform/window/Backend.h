@@ -18,6 +18,11 @@ class TLabel;
 
 namespace platform {
 
+class FormInput;
+
+// The rules of the form's own input that the backend's window follows.
+FormInput& InputOf(TForm& form);
+
 // The full path the user confirmed in the window system's save dialog and
 // the file type chosen, or nothing for a cancel.
 std::optional<SaveDialogChoice> AskTheUser(const SaveDialogRequest& request);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/window/Backend.h"
+#include "platform/window/FormInput.h"
 
 namespace {
 
@@ -31,9 +32,21 @@ void TForm::DoCreate() {
   if (OnCreate) platform::Dispatch([this] { OnCreate(this); });
 }
 
-void TForm::Show() { ShowInFront(true); }
+void TForm::Show() { ShowAtItsSize(true); }
 
-void TForm::ShowWithoutFocus() { ShowInFront(false); }
+void TForm::ShowWithoutFocus() { ShowAtItsSize(false); }
+
+// A form that appears is shown at its client size, placed as the window
+// system placed it: a build that shows it reads that size itself, and the
+// system's word of the same size, late, is no resize (FormInput).
+void TForm::ShowAtItsSize(bool with_focus) {
+  const bool appearing = !Visible;
+  ShowInFront(with_focus);
+  if (appearing && Visible) {
+    platform::InputOf(*this).SizeShown(
+        {platform::DevicePixels(ClientWidth), platform::DevicePixels(ClientHeight)});
+  }
+}
 
 TColor TForm::GetColor() const { return color_; }
 

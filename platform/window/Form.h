@@ -137,6 +137,7 @@ class TForm : public TObject {
   friend class platform::FormWindow;
   friend struct platform::FormAccess;
   void ShowInFront(bool with_focus);
+  void ShowAtItsSize(bool with_focus);
 
   TColor color_ = clBtnFace;
   std::string accessible_name_;

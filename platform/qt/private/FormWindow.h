@@ -22,6 +22,7 @@ class FormWindow : public QWidget {
 
  public:
   explicit FormWindow(TForm& form);
+  FormInput& Input() { return input_; }
 
   ~FormWindow() override;
 

@@ -27,6 +27,7 @@ class FormWindow {
   explicit FormWindow(TForm& form);
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
+  FormInput& Input() { return input_; }
   ~FormWindow();
 
   HWND Handle() const { return hwnd_; }
