@@ -10,6 +10,7 @@
 #include "platform/qt/private/FormWindow.h"
 #include "platform/qt/private/Internal.h"
 #include "platform/window/Backend.h"
+#include "platform/window/Keyboard.h"
 
 namespace platform {
 namespace {
@@ -127,9 +128,9 @@ bool FormWindow::KeepOuterSize() {
   return true;
 }
 
-// A window with controls gives the keyboard to them and is no stop of its own
-// when Tab goes round.
-void FormWindow::ControlAdded() { setFocusPolicy(Qt::NoFocus); }
+void FormWindow::ControlAdded() {
+  setFocusPolicy(FormTakesKeyboard(form_) ? Qt::StrongFocus : Qt::NoFocus);
+}
 
 void ChainTabOrder(TForm&, const std::vector<TControl*>& ordered) {
   for (std::size_t i = 1; i < ordered.size(); ++i) {

@@ -18,8 +18,10 @@
 #include <utility>
 
 #include "platform/pure/Exceptions.h"
+#include "platform/qt/private/ControlParts.h"
 #include "platform/qt/private/Internal.h"
 #include "platform/window/Form.h"
+#include "platform/window/Keyboard.h"
 
 namespace platform {
 
@@ -167,6 +169,21 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) input_.LeftButtonDoubleClick();
+}
+
+// Active again, the window gives the keyboard where the rule says; Qt then
+// focuses the window's focus widget, which that made it.
+bool FormWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) {
+    const TControl* had_it = nullptr;
+    for (const TControl* control : FormAccess::Controls(form_)) {
+      if (FormAccess::Parts(*control).widget.get() == focusWidget()) had_it = control;
+    }
+    if (TControl* to = KeyboardOnActivation(form_, had_it)) {
+      FormAccess::Parts(*to).widget->setFocus(Qt::ActiveWindowFocusReason);
+    }
+  }
+  return QWidget::event(event);
 }
 
 // A key the program does not take goes on, as Qt does with keys a widget ignores.

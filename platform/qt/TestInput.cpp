@@ -126,4 +126,12 @@ int CaptionWidth(const TControl& control) {
   return QFontMetrics(widget.font()).horizontalAdvance(text);
 }
 
+const TControl* KeyboardControl(TForm& form) {
+  QCoreApplication::processEvents();
+  for (const TControl* control : FormAccess::Controls(form)) {
+    if (WidgetOf(*control).hasFocus()) return control;
+  }
+  return nullptr;
+}
+
 }  // namespace platform::test_input

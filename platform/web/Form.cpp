@@ -3,11 +3,13 @@
 #include "platform/window/Form.h"
 
 #include "platform/pure/Color.h"
+#include "platform/web/private/ControlParts.h"
 #include "platform/web/private/FormWindow.h"
 #include "platform/web/private/Page.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Controls.h"
 #include "platform/window/FormAccess.h"
+#include "platform/window/Keyboard.h"
 
 TForm::TForm()
     : window_(std::make_unique<platform::FormWindow>(*this)),
@@ -22,7 +24,16 @@ TForm::TForm()
 
 TForm::~TForm() = default;
 
-void TForm::ShowInFront(bool with_focus) { ondrava_form_show(window_->Id(), with_focus ? 1 : 0); }
+void TForm::ShowInFront(bool with_focus) {
+  int control = 0;
+  if (with_focus) {
+    const platform::ControlParts* had_it =
+        platform::ControlParts::WithId(ondrava_form_last_control(window_->Id()));
+    const TControl* to = platform::KeyboardOnActivation(*this, had_it ? &had_it->control : nullptr);
+    if (to) control = platform::FormAccess::Parts(*to).id;
+  }
+  ondrava_form_show(window_->Id(), with_focus ? 1 : 0, control);
+}
 
 void TForm::Close() { window_->Close(); }
 

@@ -27,6 +27,7 @@ mergeInto(LibraryManager.library, {
     form.client.appendChild(element);
     element.id = 'ondrava-control-' + id;
     OndravaPage.controls.set(id, { id: id, element: element, kind: kind });
+    element.addEventListener('focus', function () { form.lastControl = id; });
     if (kind === kinds.button) {
       element.addEventListener('click', OndravaPage.report(function () { _ondrava_web_button_clicked(id); }));
       // The program's rule for a focused button's keys; the browser presses

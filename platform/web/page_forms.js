@@ -266,7 +266,7 @@ mergeInto(LibraryManager.library, {
   },
 
   ondrava_form_show__deps: ['$OndravaForms'],
-  ondrava_form_show: function (id, withFocus) {
+  ondrava_form_show: function (id, withFocus, control) {
     if (OndravaPage.ended) return;
     const form = OndravaPage.forms.get(id);
     form.visible = true;
@@ -275,9 +275,14 @@ mergeInto(LibraryManager.library, {
     // In front of the other boxes.
     form.element.style.zIndex = ++OndravaPage.front;
     if (withFocus) {
-      const first = form.client.querySelector('[data-tab="0"]');
-      (first || form.element).focus({ preventScroll: true });
+      const target = control ? OndravaPage.controls.get(control).element : form.element;
+      target.focus({ preventScroll: true });
     }
+  },
+
+  ondrava_form_last_control__deps: ['$OndravaPage'],
+  ondrava_form_last_control: function (id) {
+    return OndravaPage.forms.get(id).lastControl || 0;
   },
 
   ondrava_form_hide__deps: ['$OndravaForms'],

@@ -12,6 +12,7 @@
 #include "platform/win32/private/Internal.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Events.h"
+#include "platform/window/Keyboard.h"
 
 namespace platform {
 
@@ -135,16 +136,14 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       break;
     case WM_ACTIVATE:
-      // The keyboard goes back to the control that had it, or to the first.
-      if (FormAccess::Controls(form_).empty()) break;
+      // The keyboard goes where the rule says (Keyboard.h); the control that
+      // had it is known only while the window loses it.
+      if (FormTakesKeyboard(form_)) break;
       if (LOWORD(wparam) == WA_INACTIVE) {
         const HWND focus = GetFocus();
         if (focus && GetAncestor(focus, GA_ROOT) == hwnd_) last_focus_ = focus;
-      } else {
-        const HWND back = last_focus_ && IsChild(hwnd_, last_focus_)
-                              ? last_focus_
-                              : GetNextDlgTabItem(hwnd_, nullptr, FALSE);
-        if (back) SetFocus(back);
+      } else if (TControl* to = KeyboardOnActivation(form_, ControlOf(last_focus_))) {
+        SetFocus(FormAccess::Parts(*to).hwnd);
       }
       return 0;
     case WM_DPICHANGED:

@@ -113,4 +113,9 @@ int CaptionWidth(const TControl& control) {
   return FormAccess::Window(FormAccess::Parent(control)).Unscaled(TextWidth(control, text));
 }
 
+const TControl* KeyboardControl(TForm& form) {
+  Application->ProcessMessages();
+  return FormAccess::Window(form).ControlOf(GetFocus());
+}
+
 }  // namespace platform::test_input

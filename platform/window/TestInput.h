@@ -44,6 +44,9 @@ ScreenSize ScreenOf(const TForm& form);
 // Whether the wait cursor is on show.
 bool WaitCursorShown();
 
+// The form's control that has the keyboard, once the window system's
+// pending events are handled; null while none of them has it.
+const TControl* KeyboardControl(TForm& form);
 // The control that Tab moves the focus to from `control`, or null.
 const TControl* NextInTabOrder(const TControl& control);
 // The width in control units that the control's caption takes in the font it is drawn with.

@@ -24,7 +24,10 @@ void ondrava_form_set_caption(int form, const char* caption);
 void ondrava_form_set_accessible_name(int form, const char* name, const char* shown);
 void ondrava_form_set_color(int form, std::uint32_t rgb);
 void ondrava_form_set_border_icons(int form, int maximize, int minimize);
-void ondrava_form_show(int form, int with_focus);
+// Shows the form in front; with the focus, on the control (0: the form itself).
+void ondrava_form_show(int form, int with_focus, int control);
+// The control that had the keyboard last on the form, or 0.
+int ondrava_form_last_control(int form);
 void ondrava_form_hide(int form);
 int ondrava_form_visible(int form);
 int ondrava_form_get(int form, int what);

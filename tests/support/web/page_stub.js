@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
   ondrava_form_set_border_icons: function () {},
   ondrava_form_show__deps: ['$OndravaStub'],
   ondrava_form_show: function (id) { OndravaStub.forms.get(id).visible = true; },
+  ondrava_form_last_control: function () { return 0; },
   ondrava_form_hide__deps: ['$OndravaStub'],
   ondrava_form_hide: function (id) { OndravaStub.forms.get(id).visible = false; },
   ondrava_form_visible__deps: ['$OndravaStub'],

@@ -1,0 +1,22 @@
+#include "platform/window/Keyboard.h"
+
+#include <algorithm>
+
+#include "platform/window/Controls.h"
+#include "platform/window/FormAccess.h"
+#include "platform/window/Layout.h"
+
+namespace platform {
+
+bool FormTakesKeyboard(TForm& form) { return FormAccess::Controls(form).empty(); }
+
+TControl* KeyboardOnActivation(TForm& form, const TControl* had_it) {
+  const std::vector<TControl*> stops = InTabOrder(FormAccess::Controls(form));
+  const auto still_there = std::find(stops.begin(), stops.end(), had_it);
+  if (had_it && still_there != stops.end() && had_it->Enabled) return *still_there;
+  const auto first = std::find_if(stops.begin(), stops.end(),
+                                  [](const TControl* control) -> bool { return control->Enabled; });
+  return first != stops.end() ? *first : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+// Where the keyboard goes on a form, the same on every backend.
+#include <gtest/gtest.h>
+
+#include "platform/window/Controls.h"
+#include "platform/window/Form.h"
+#include "platform/window/Keyboard.h"
+#include "platform/window/TestInput.h"
+#include "tests/support/FakeTime.h"
+
+namespace {
+
+struct TwoButtons {
+  TwoButtons() {
+    first.SetBounds(8, 8, 100, 25);
+    second.SetBounds(8, 40, 100, 25);
+    first.TabOrder = 0;
+    second.TabOrder = 1;
+  }
+  TForm form;
+  TLabel label{form};
+  TButton second{form};  // made first: the tab order, not the making, counts
+  TButton first{form};
+};
+
+}  // namespace
+
+TEST(Keyboard, TheControlThatHadItWhileEnabledElseTheFirstEnabledInTheTabOrder) {
+  TwoButtons f;
+  using platform::KeyboardOnActivation;
+  EXPECT_FALSE(platform::FormTakesKeyboard(f.form));
+  EXPECT_EQ(KeyboardOnActivation(f.form, nullptr), &f.first);
+  EXPECT_EQ(KeyboardOnActivation(f.form, &f.second), &f.second);
+  EXPECT_EQ(KeyboardOnActivation(f.form, &f.label), &f.first) << "a label is no stop";
+  f.second.Enabled = false;
+  EXPECT_EQ(KeyboardOnActivation(f.form, &f.second), &f.first);
+  f.first.Enabled = false;
+  EXPECT_EQ(KeyboardOnActivation(f.form, nullptr), nullptr) << "the form itself";
+
+  TForm empty;
+  EXPECT_TRUE(platform::FormTakesKeyboard(empty));
+  EXPECT_EQ(KeyboardOnActivation(empty, nullptr), nullptr);
+}
+
+// Another window takes the keyboard between the shows, as the window
+// system takes it from a window that hides.
+TEST(Keyboard, AFormShownGivesItToItsFirstEnabledControlAndShownAgainToTheOneThatHadIt) {
+  TwoButtons f;
+  TForm other;
+  const auto has_it = [&](const TControl& control) {
+    return testing_support::Eventually(
+        [&] { return platform::test_input::KeyboardControl(f.form) == &control; });
+  };
+  const auto has_none = [&] {
+    return testing_support::Eventually(
+        [&] { return platform::test_input::KeyboardControl(f.form) == nullptr; });
+  };
+  f.first.Enabled = false;
+  f.form.Show();
+  EXPECT_TRUE(has_it(f.second)) << "the first enabled";
+
+  f.first.Enabled = true;
+  f.form.Visible = false;
+  other.Show();
+  ASSERT_TRUE(has_none());
+  f.form.Show();
+  EXPECT_TRUE(has_it(f.second)) << "back to the one that had it, not the first";
+
+  other.Show();
+  ASSERT_TRUE(has_none());
+  f.second.Enabled = false;
+  f.form.Show();
+  EXPECT_TRUE(has_it(f.first)) << "the one that had it is no longer enabled";
+}
