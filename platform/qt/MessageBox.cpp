@@ -1,14 +1,14 @@
 #include "platform/qt/private/MessageBox.h"
 
-#include "platform/qt/private/FocusReturn.h"
 #include "platform/qt/private/Internal.h"
+#include "platform/qt/private/OwnerWindow.h"
 #include "platform/window/Backend.h"
 
 namespace platform {
 
 void ShowSystemMessageBox(TMessageKind kind, const std::string& caption, const std::string& text) {
-  const FocusReturn focus;
-  MessageBoxFor(kind, caption, text, focus.Window())->exec();
+  const DialogOwner owner;
+  MessageBoxFor(kind, caption, text, OwnerWidget(owner))->exec();
 }
 
 QString WithWrapPoints(const std::string& text) {

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 
-#include "platform/qt/private/FocusReturn.h"
+#include "platform/qt/private/OwnerWindow.h"
 #include "platform/window/Application.h"
 #include "platform/window/Backend.h"
 
@@ -14,7 +14,7 @@ namespace {
 class QtProgressBox : public ProgressBox {
  public:
   QtProgressBox(const std::string& name, int parts)
-      : name_(QString::fromStdString(name)), dialog_(focus_.Window()) {
+      : name_(QString::fromStdString(name)), dialog_(OwnerWidget(owner_)) {
     if (Application) dialog_.setWindowTitle(QString::fromStdString(Application->Title()));
     dialog_.setCancelButtonText(QStringLiteral("Abbrechen"));
     dialog_.setWindowModality(Qt::ApplicationModal);
@@ -36,7 +36,7 @@ class QtProgressBox : public ProgressBox {
 
  private:
   const QString name_;
-  const FocusReturn focus_;
+  const DialogOwner owner_;  // outlives the box
   QProgressDialog dialog_;
 };
 

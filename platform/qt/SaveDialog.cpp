@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <utility>
 
-#include "platform/qt/private/FocusReturn.h"
 #include "platform/qt/private/Internal.h"
+#include "platform/qt/private/OwnerWindow.h"
 #include "platform/qt/private/SaveDialogNames.h"
 #include "platform/window/Backend.h"
 
@@ -49,9 +49,8 @@ class SaveFileDialog : public QFileDialog {
 }  // namespace
 
 std::optional<SaveDialogChoice> AskTheUser(const SaveDialogRequest& request) {
-  // Over the window the user works in, which gets the keyboard back afterwards.
-  const FocusReturn focus;
-  SaveFileDialog dialog(focus.Window());
+  const DialogOwner owner;
+  SaveFileDialog dialog(OwnerWidget(owner));
   // Qt's own dialog everywhere, so that names are read the same way on every desktop.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/web/private/Page.h"
+#include "platform/window/DialogOwner.h"
 #include "platform/window/Events.h"
 #include "platform/window/LongWork.h"
 #include "platform/window/private/LongWorkProgress.h"
@@ -16,7 +17,13 @@ namespace {
 
 constexpr double kTaskBudgetMs = 30;
 
+// The page's cover takes the keyboard from the work's first piece to its end;
+// the window it was opened over gets it back then.
 struct Running {
+  Running(std::unique_ptr<TLongWork> w, const std::string& name, int parts,
+          std::function<void(bool complete)> t)
+      : work(std::move(w)), progress(name, parts), then(std::move(t)) {}
+  const DialogOwner owner;  // outlives the box
   std::unique_ptr<TLongWork> work;
   LongWorkProgress progress;
   std::function<void(bool complete)> then;
@@ -48,7 +55,7 @@ bool Pieces() {
 void DoLongWork(std::unique_ptr<TLongWork> work, const std::string& name,
                 std::function<void(bool complete)> then) {
   const int parts = work->Parts();
-  running.reset(new Running{std::move(work), LongWorkProgress(name, parts), std::move(then)});
+  running = std::make_unique<Running>(std::move(work), name, parts, std::move(then));
   running->progress.Update(0);
   ondrava_long_work_begin();
 }

@@ -285,6 +285,25 @@ mergeInto(LibraryManager.library, {
     return OndravaPage.forms.get(id).lastControl || 0;
   },
 
+  ondrava_active_form__deps: ['$OndravaPage'],
+  ondrava_active_form: function () {
+    const active = document.activeElement;
+    for (const form of OndravaPage.forms.values()) {
+      if (active && form.element.contains(active)) return form.id;
+    }
+    return 0;
+  },
+
+  // From the closed box's cover or from nowhere only: a window the user
+  // went to in the meantime keeps it.
+  ondrava_form_take_keyboard__deps: ['$OndravaPage'],
+  ondrava_form_take_keyboard: function (id, control) {
+    const active = document.activeElement;
+    if (active && active !== document.body && active.id !== 'ondrava-progress') return;
+    const target = control ? OndravaPage.controls.get(control).element : OndravaPage.forms.get(id).element;
+    target.focus({ preventScroll: true });
+  },
+
   ondrava_form_hide__deps: ['$OndravaForms'],
   ondrava_form_hide: function (id) {
     const form = OndravaPage.forms.get(id);

@@ -8,10 +8,8 @@ mergeInto(LibraryManager.library, {
     cancelled: false,
     next: 1,
     open: 0,
-    opener: null,
     cover: function () {
       const cover = document.getElementById('ondrava-progress');
-      OndravaProgress.opener = document.activeElement;
       cover.classList.add('ondrava-progress-clear');
       cover.addEventListener('keydown', OndravaProgress.key, true);
       cover.hidden = false;
@@ -21,9 +19,6 @@ mergeInto(LibraryManager.library, {
       const cover = document.getElementById('ondrava-progress');
       cover.removeEventListener('keydown', OndravaProgress.key, true);
       cover.hidden = true;
-      const opener = OndravaProgress.opener;
-      OndravaProgress.opener = null;
-      if (opener && opener.isConnected && document.activeElement === cover) opener.focus();
     },
     // Keys go to the box alone, and Tab stays on its one button; Esc is
     // Abbrechen, as in a desktop's box.

@@ -13,6 +13,7 @@
 #include "platform/win32/private/Internal.h"
 #include "platform/window/Application.h"
 #include "platform/window/Backend.h"
+#include "platform/window/DialogOwner.h"
 
 namespace platform {
 namespace {
@@ -52,16 +53,17 @@ BOOL CALLBACK DisableWindow(HWND hwnd, LPARAM disabled) {
 
 class Win32ProgressBox : public ProgressBox {
  public:
-  Win32ProgressBox(const std::string& name, int parts) : name_(name), owner_(DialogOwner()) {
+  Win32ProgressBox(const std::string& name, int parts)
+      : name_(name), owner_hwnd_(OwnerHandle(owner_)) {
     RegisterProgressClass();
     EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabled_));
     RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (owner_) GetWindowRect(owner_, &over);
+    if (owner_hwnd_) GetWindowRect(owner_hwnd_, &over);
     const std::wstring title = Wide(Application ? Application->Title() : std::string());
     box_ = CreateWindowExW(
         WS_EX_DLGMODALFRAME, kProgressClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
         (over.left + over.right - kWidth) / 2, (over.top + over.bottom - kHeight) / 2, kWidth,
-        kHeight, owner_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        kHeight, owner_hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(box_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&cancelled_));
     label_ = Child(L"STATIC", Wide(name).c_str(), SS_LEFT | SS_NOPREFIX, 12, 10, 300, 34, 0);
     bar_ = Child(PROGRESS_CLASSW, L"", 0, 12, 50, 300, 18, 0);
@@ -74,14 +76,12 @@ class Win32ProgressBox : public ProgressBox {
   Win32ProgressBox(const Win32ProgressBox&) = delete;
   Win32ProgressBox& operator=(const Win32ProgressBox&) = delete;
 
-  // The windows take input again before the box goes, and the window it was
-  // opened over gets the keyboard back, as after a modal dialog; without a
-  // window manager that hands it on, it would go nowhere.
+  // The windows take input again before the box goes, as after a modal
+  // dialog; the window it was opened over gets the keyboard back after it
+  // (DialogOwner).
   ~Win32ProgressBox() override {
     for (const HWND hwnd : disabled_) EnableWindow(hwnd, TRUE);
-    const bool had_focus = GetActiveWindow() == box_;
     DestroyWindow(box_);
-    if (had_focus && owner_ && IsWindow(owner_)) SetActiveWindow(owner_);
   }
 
   bool Show(int done, const std::string& text) override {
@@ -112,9 +112,10 @@ class Win32ProgressBox : public ProgressBox {
     return child;
   }
 
+  const DialogOwner owner_;  // outlives the box
   const std::string name_;
   std::vector<HWND> disabled_;
-  const HWND owner_;
+  const HWND owner_hwnd_;
   HWND box_ = nullptr;
   HWND label_ = nullptr;
   HWND bar_ = nullptr;

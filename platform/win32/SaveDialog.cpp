@@ -12,6 +12,7 @@
 #include "platform/pure/win32/Text.h"
 #include "platform/win32/private/Internal.h"
 #include "platform/window/Backend.h"
+#include "platform/window/DialogOwner.h"
 
 namespace platform {
 namespace {
@@ -34,9 +35,10 @@ std::optional<SaveDialogChoice> AskTheUser(const SaveDialogRequest& request) {
   std::wstring name(32768, L'\0');
   const std::wstring initial = Wide(request.initial_name);
   initial.copy(name.data(), std::min(initial.size(), name.size() - 1));
+  const DialogOwner owner;
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = DialogOwner();
+  dialog.hwndOwner = OwnerHandle(owner);
   dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = static_cast<DWORD>(std::max(request.filter_index, 1));
   dialog.lpstrFile = name.data();

@@ -19,6 +19,7 @@ class TLabel;
 namespace platform {
 
 class FormInput;
+class OwnerWindow;
 
 // The rules of the form's own input that the backend's window follows.
 FormInput& InputOf(TForm& form);
@@ -50,6 +51,11 @@ void KeepScreenAwake(bool awake);
 void ShowBusyCursor(bool busy);
 // Whether the wait cursor is on show: while any TBusyCursor lives.
 bool BusyCursorShown();
+
+// The program's active window, a form or a box (DialogOwner.h), or none;
+// and a form's window.
+std::unique_ptr<OwnerWindow> ActiveWindow();
+std::unique_ptr<OwnerWindow> WindowOf(TForm& form);
 
 // Runs the message loop until QuitMessageLoop.
 void RunMessageLoop();

@@ -604,6 +604,8 @@ describe('saving', () => {
     });
     await page.getByRole('button', { name: 'Abbrechen' }).click();
     await box.waitFor({ state: 'hidden' });
+    assert.equal(await page.evaluate(() => document.activeElement.type + ' ' + document.activeElement.max), 'range 40',
+                 'the keyboard back on the control that had it before the save');
     assert.equal(await page.evaluate(() => window.putsAtClose), shown.puts, 'no frame shown while saving');
     await waitUntil(page, (before) => window.puts > before, shown.puts);
     assert.equal(downloads, 0, 'a cancelled save downloads nothing');

@@ -28,6 +28,11 @@ void ondrava_form_set_border_icons(int form, int maximize, int minimize);
 void ondrava_form_show(int form, int with_focus, int control);
 // The control that had the keyboard last on the form, or 0.
 int ondrava_form_last_control(int form);
+// The form whose element has the keyboard, or 0.
+int ondrava_active_form();
+// Gives the keyboard to the form's control (0: the form itself), if the page's
+// box left it nowhere.
+void ondrava_form_take_keyboard(int form, int control);
 void ondrava_form_hide(int form);
 int ondrava_form_visible(int form);
 int ondrava_form_get(int form, int what);

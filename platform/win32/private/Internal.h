@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class DialogOwner;
+
 // Called by the form's window for the messages its controls send it.
 void ControlCommand(TControl& control, WORD code);
 void ControlScrolled(TControl& control);
@@ -21,8 +23,8 @@ void ControlScrolled(TControl& control);
 // The width of `text` in the control's font, in device pixels.
 int TextWidth(const TControl& control, const std::wstring& text);
 
-// The window to open a dialog over: the active one, else the main form's.
-HWND DialogOwner();
+// The window to open a dialog over (DialogOwner.h), or null.
+HWND OwnerHandle(const DialogOwner& owner);
 
 // For tests: called in place of SetThreadExecutionState with the state the
 // program sets; an empty function restores the real call.

@@ -1,0 +1,47 @@
+// The page's box a long work covers the page with opens over the form the
+// user works in (DialogOwner.h): the form whose element has the keyboard.
+#include "platform/window/DialogOwner.h"
+
+#include "platform/web/private/ControlParts.h"
+#include "platform/web/private/FormWindow.h"
+#include "platform/web/private/Page.h"
+#include "platform/window/Backend.h"
+#include "platform/window/FormAccess.h"
+#include "platform/window/Keyboard.h"
+
+namespace platform {
+namespace {
+
+// A form of the page, by its id: it may be gone when the box closes.
+class PageOwnerWindow : public OwnerWindow {
+ public:
+  explicit PageOwnerWindow(int form) : form_(form) {}
+  bool Shown() const override {
+    return FormWindow::WithId(form_) && ondrava_form_visible(form_) != 0;
+  }
+  // The control the keyboard goes to on the form, as on any activation.
+  void TakeKeyboard() override {
+    const FormWindow* window = FormWindow::WithId(form_);
+    if (!window) return;
+    const ControlParts* had_it = ControlParts::WithId(ondrava_form_last_control(form_));
+    const TControl* to = KeyboardOnActivation(window->Form(), had_it ? &had_it->control : nullptr);
+    ondrava_form_take_keyboard(form_, to ? FormAccess::Parts(*to).id : 0);
+  }
+
+ private:
+  const int form_;
+};
+
+}  // namespace
+
+std::unique_ptr<OwnerWindow> ActiveWindow() {
+  const int form = ondrava_active_form();
+  if (!form) return nullptr;
+  return std::make_unique<PageOwnerWindow>(form);
+}
+
+std::unique_ptr<OwnerWindow> WindowOf(TForm& form) {
+  return std::make_unique<PageOwnerWindow>(FormAccess::Window(form).Id());
+}
+
+}  // namespace platform
