@@ -21,8 +21,8 @@ TEST(CaptionFit, TheWidestStepThatFitsDownToTheNarrowest) {
     int room, natural, percent;
   };
   for (const Case c : {Case{100, 100, 100}, Case{100, 50, 100}, Case{99, 100, 98},
-                       Case{80, 100, 80}, Case{79, 100, 78}, Case{60, 100, 60},
-                       Case{10, 100, 60}, Case{0, 100, 100}, Case{-5, 100, 100}}) {
+                       Case{80, 100, 80}, Case{79, 100, 78}, Case{60, 100, 60}, Case{10, 100, 60},
+                       Case{0, 100, 100}, Case{-5, 100, 100}}) {
     EXPECT_EQ(platform::CaptionPercent(
                   c.room, [&](int percent) { return Proportional(c.natural, percent); }),
               c.percent)
