@@ -230,6 +230,11 @@ EMSCRIPTEN_KEEPALIVE int ondrava_web_button_key(int virtual_key, int repeated) {
       platform::OnFocusedButton(static_cast<std::uint16_t>(virtual_key), repeated != 0));
 }
 
+// Whether the key is one of a slider's own, which the page leaves to the program.
+EMSCRIPTEN_KEEPALIVE int ondrava_web_is_slider_key(int virtual_key) {
+  return platform::IsSliderKey(static_cast<std::uint16_t>(virtual_key)) ? 1 : 0;
+}
+
 // The step a key makes on a slider, or 0 for a key that is none of its own.
 EMSCRIPTEN_KEEPALIVE int ondrava_web_slider_step(int control, int virtual_key) {
   const platform::ControlParts* parts = platform::ControlParts::WithId(control);

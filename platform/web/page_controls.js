@@ -44,7 +44,6 @@ mergeInto(LibraryManager.library, {
     }
     if (kind === kinds.slider) {
       const events = OndravaCodes.PageSliderEvent;
-      const vk = OndravaCodes.key;
       // The program's answer: whether the element may act on it.
       const report = function (what, value, repeated) {
         if (OndravaPage.ended) return false;
@@ -53,7 +52,7 @@ mergeInto(LibraryManager.library, {
       // The slider's own keys move it by the program's steps.
       element.addEventListener('keydown', function (event) {
         const key = OndravaPage.virtualKey(event.key);
-        if (key < vk.vkPrior || key > vk.vkDown) return;
+        if (!OndravaPage.guarded(function () { return _ondrava_web_is_slider_key(key); })) return;
         event.preventDefault();
         if (!event.repeat) report(events.keyDown, key, false);
         const step = OndravaPage.guarded(function () { return _ondrava_web_slider_step(id, key); }) || 0;
