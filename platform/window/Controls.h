@@ -1,10 +1,9 @@
 // Controls on a form: labels, push buttons and sliders, placed by their
 // bounds within the form's client area, in control units: the program's
 // pixels at 96 dots per inch, scaled by the window's own density (Form.h).
-// Where the mapped font is wider than the
-// control, the caption is condensed to fit, down to 60 % (CaptionPercent in
-// Layout.h).
-// Handlers run inside the error report boundary.
+// Where the mapped font is wider than the control, the caption is condensed
+// to fit, down to 60 % (CaptionPercent in Layout.h). Handlers run inside the
+// error report boundary.
 #pragma once
 
 #include <memory>
