@@ -41,8 +41,8 @@ TEST(Keyboard, TheControlThatHadItWhileEnabledElseTheFirstEnabledInTheTabOrder) 
   EXPECT_EQ(KeyboardOnActivation(empty, nullptr), nullptr);
 }
 
-// Another window takes the keyboard between the shows, as the window
-// system takes it from a window that hides.
+// The form hides between the shows, and another window takes the keyboard,
+// as the window system gives it on from a window that hides.
 TEST(Keyboard, AFormShownGivesItToItsFirstEnabledControlAndShownAgainToTheOneThatHadIt) {
   TwoButtons f;
   TForm other;
@@ -65,6 +65,7 @@ TEST(Keyboard, AFormShownGivesItToItsFirstEnabledControlAndShownAgainToTheOneTha
   f.form.Show();
   EXPECT_TRUE(has_it(f.second)) << "back to the one that had it, not the first";
 
+  f.form.Visible = false;
   other.Show();
   ASSERT_TRUE(has_none());
   f.second.Enabled = false;
