@@ -104,8 +104,9 @@ void SetLabelText(TLabel& label, const std::string& caption) {
   ondrava_control_set_text(parts.id, caption.c_str());
 }
 
+// The caption's natural width, measured once for the condensing too.
 int LabelCaptionWidth(const TLabel& label, const std::string& caption) {
-  return ondrava_text_width(FormId(FormAccess::Parent(label)), caption.c_str());
+  return CaptionWidthAt(label, caption, 100);
 }
 
 std::string ShownCaption(const TControl& control) { return FormAccess::Parts(control).caption; }

@@ -3,13 +3,11 @@
 #include "platform/window/Form.h"
 
 #include "platform/pure/Color.h"
-#include "platform/web/private/ControlParts.h"
 #include "platform/web/private/FormWindow.h"
 #include "platform/web/private/Page.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Controls.h"
 #include "platform/window/FormAccess.h"
-#include "platform/window/Keyboard.h"
 
 TForm::TForm()
     : window_(std::make_unique<platform::FormWindow>(*this)),
@@ -25,14 +23,7 @@ TForm::TForm()
 TForm::~TForm() = default;
 
 void TForm::ShowInFront(bool with_focus) {
-  int control = 0;
-  if (with_focus) {
-    const platform::ControlParts* had_it =
-        platform::ControlParts::WithId(ondrava_form_last_control(window_->Id()));
-    const TControl* to = platform::KeyboardOnActivation(*this, had_it ? &had_it->control : nullptr);
-    if (to) control = platform::FormAccess::Parts(*to).id;
-  }
-  ondrava_form_show(window_->Id(), with_focus ? 1 : 0, control);
+  ondrava_form_show(window_->Id(), with_focus ? 1 : 0, with_focus ? window_->KeyboardControl() : 0);
 }
 
 void TForm::Close() { window_->Close(); }

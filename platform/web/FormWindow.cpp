@@ -9,11 +9,13 @@
 #include <cstring>
 
 #include "platform/pure/PixelBuffer.h"
+#include "platform/web/private/ControlParts.h"
 #include "platform/web/private/Page.h"
 #include "platform/web/private/PageIds.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Form.h"
 #include "platform/window/FormAccess.h"
+#include "platform/window/Keyboard.h"
 
 namespace platform {
 namespace {
@@ -94,6 +96,12 @@ void FormWindow::Paint() {
     }
   }
   ondrava_form_put(id_, rgba_.data(), surface.x, surface.y, width, height);
+}
+
+int FormWindow::KeyboardControl() const {
+  const ControlParts* had_it = ControlParts::WithId(ondrava_form_last_control(id_));
+  const TControl* to = KeyboardOnActivation(form_, had_it ? &had_it->control : nullptr);
+  return to ? FormAccess::Parts(*to).id : 0;
 }
 
 FormInput& InputOf(TForm& form) { return FormAccess::Window(form).Input(); }

@@ -2,12 +2,10 @@
 // user works in (DialogOwner.h): the form whose element has the keyboard.
 #include "platform/window/DialogOwner.h"
 
-#include "platform/web/private/ControlParts.h"
 #include "platform/web/private/FormWindow.h"
 #include "platform/web/private/Page.h"
 #include "platform/window/Backend.h"
 #include "platform/window/FormAccess.h"
-#include "platform/window/Keyboard.h"
 
 namespace platform {
 namespace {
@@ -21,11 +19,9 @@ class PageOwnerWindow : public OwnerWindow {
   }
   // The control the keyboard goes to on the form, as on any activation.
   void TakeKeyboard() override {
-    const FormWindow* window = FormWindow::WithId(form_);
-    if (!window) return;
-    const ControlParts* had_it = ControlParts::WithId(ondrava_form_last_control(form_));
-    const TControl* to = KeyboardOnActivation(window->Form(), had_it ? &had_it->control : nullptr);
-    ondrava_form_take_keyboard(form_, to ? FormAccess::Parts(*to).id : 0);
+    if (const FormWindow* window = FormWindow::WithId(form_)) {
+      ondrava_form_take_keyboard(form_, window->KeyboardControl());
+    }
   }
 
  private:

@@ -5,6 +5,10 @@
 mergeInto(LibraryManager.library, {
   $OndravaForms__deps: ['$OndravaPage', '$OndravaPlacement', 'ondrava_form_set_full_screen'],
   $OndravaForms: {
+    // The keyboard to the form's control, by its id, or to the form itself for 0.
+    giveKeyboard: function (form, control) {
+      (control ? OndravaPage.controls.get(control).element : form.element).focus({ preventScroll: true });
+    },
     // The client area in CSS pixels: as laid out while shown, else as it will be.
     clientCss: function (form) {
       if (form.visible) {
@@ -274,10 +278,7 @@ mergeInto(LibraryManager.library, {
     OndravaPlacement.shown(form);
     // In front of the other boxes.
     form.element.style.zIndex = ++OndravaPage.front;
-    if (withFocus) {
-      const target = control ? OndravaPage.controls.get(control).element : form.element;
-      target.focus({ preventScroll: true });
-    }
+    if (withFocus) OndravaForms.giveKeyboard(form, control);
   },
 
   ondrava_form_last_control__deps: ['$OndravaPage'],
@@ -296,12 +297,11 @@ mergeInto(LibraryManager.library, {
 
   // From the closed box's cover or from nowhere only: a window the user
   // went to in the meantime keeps it.
-  ondrava_form_take_keyboard__deps: ['$OndravaPage'],
+  ondrava_form_take_keyboard__deps: ['$OndravaForms'],
   ondrava_form_take_keyboard: function (id, control) {
     const active = document.activeElement;
     if (active && active !== document.body && active.id !== 'ondrava-progress') return;
-    const target = control ? OndravaPage.controls.get(control).element : OndravaPage.forms.get(id).element;
-    target.focus({ preventScroll: true });
+    OndravaForms.giveKeyboard(OndravaPage.forms.get(id), control);
   },
 
   ondrava_form_hide__deps: ['$OndravaForms'],

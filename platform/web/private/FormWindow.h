@@ -22,6 +22,9 @@ class FormWindow {
   int Id() const { return id_; }
   TForm& Form() const { return form_; }
   FormInput& Input() { return input_; }
+  // The page number of the control the keyboard goes to as the form is
+  // shown or active again (Keyboard.h), or 0 for the form itself.
+  int KeyboardControl() const;
   // Asks the form, then hides it and tells the rules it closed.
   void Close();
   // Puts the canvas's surface on the page, expanded to four bytes a pixel.
