@@ -30,7 +30,7 @@ function parts() {
   const page = readFileSync(pageFile, 'utf8');
   const rows = [];
   let rest = page;
-  for (const match of page.matchAll(/<script type="application\/octet-stream" id="ondrava-packed-([a-z]+)">([^<]*)<\/script>/g)) {
+  for (const match of page.matchAll(/<script type="application\/octet-stream" id="ondrava-packed-([a-z]+)"[^>]*>([^<]*)<\/script>/g)) {
     rows.push([match[1], match[0].length, gunzipSync(Buffer.from(match[2], 'base64')).length]);
     rest = rest.replace(match[0], '');
   }

@@ -1,9 +1,13 @@
 // The lecture hall's place on every page: the bar with "Hörsaal leiten". The
 // hall's own script (hall_page.mjs, with its MQTT client, signatures and QR
 // code) is unpacked and run only when the page leads or follows: at the
-// first "Hörsaal leiten", or at once for a link with #folgen=.
+// first "Hörsaal leiten", or at once for a link with #folgen=. A page that
+// cannot start has no bar (page_guard.js says why); where the hall's script
+// cannot run, the bar says so in place of its button.
 (function () {
   'use strict';
+  const loading = window.OndravaLoading;
+  if (loading.failed) return;
   const bar = document.createElement('div');
   bar.id = 'ondrava-hall';
   const leadButton = document.createElement('button');
@@ -16,12 +20,29 @@
   // Until the hall's script runs, this page neither leads nor follows.
   window.OndravaHall = { status: () => ({ role: null }) };
 
-  const hallScript = () => window.ondravaRunPacked('hall');
-  let loading = false;
+  const kAgain = ' Bitte laden Sie die Datei neu herunter.';
+  const kUnavailable = {
+    incomplete: 'Hörsaal nicht verfügbar: Diese Datei ist unvollständig.' + kAgain,
+    damaged: 'Hörsaal nicht verfügbar: Diese Datei ist beschädigt.' + kAgain,
+  };
+  function unavailable(error) {
+    console.error('Ondrava:', error);
+    const said = document.createElement('span');
+    said.className = 'ondrava-hall-error';
+    said.setAttribute('role', 'alert');
+    said.textContent = kUnavailable[error && error.ondravaKind] ||
+                       'Hörsaal nicht verfügbar. Fehler: ' + String((error && error.message) || error);
+    bar.replaceChildren(said);
+  }
+
+  const hallScript = () => loading.runPacked('hall');
+  let starting = false;
   leadButton.addEventListener('click', () => {
-    if (loading) return;
-    loading = true;
-    hallScript().then(() => window.OndravaHall.lead()).finally(() => { loading = false; });
+    if (starting) return;
+    starting = true;
+    hallScript().then(() => window.OndravaHall.lead(), unavailable)
+      .catch((error) => console.error('Ondrava:', error))
+      .finally(() => { starting = false; });
   });
-  if (new URLSearchParams(location.hash.replace(/^#/, '')).has('folgen')) hallScript();
+  if (new URLSearchParams(location.hash.replace(/^#/, '')).has('folgen')) hallScript().catch(unavailable);
 })();

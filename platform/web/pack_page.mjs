@@ -1,12 +1,15 @@
-// Makes the one page: the shell with, in place of @ONDRAVA_SCRIPTS@, each
-// packed part (gzipped, in base64, in a <script> the browser does not run),
-// then the loader that unpacks them (page_loader.js), then the scripts that
-// run as they stand. The page stays one file that runs from disk.
-// Usage: node pack_page.mjs OUT SHELL LOADER --packed NAME=FILE... [--plain FILE...]
+// Makes the one page: the shell with, in place of @ONDRAVA_GUARD@ (at the
+// head's start), the guard (page_guard.js), and in place of
+// @ONDRAVA_SCRIPTS@ each packed part (gzipped, in base64, in a <script> the
+// browser does not run, with its length and CRC-32), then the loader that
+// unpacks them (page_loader.js), then the scripts that run as they stand,
+// then the page's last element, by which the guard knows that the file is
+// whole. The page stays one file that runs from disk.
+// Usage: node pack_page.mjs OUT SHELL GUARD LOADER --packed NAME=FILE... [--plain FILE...]
 import { readFileSync, writeFileSync } from 'node:fs';
-import { gzipSync, constants } from 'node:zlib';
+import { constants, crc32, gzipSync } from 'node:zlib';
 
-const [out, shellFile, loaderFile, ...rest] = process.argv.slice(2);
+const [out, shellFile, guardFile, loaderFile, ...rest] = process.argv.slice(2);
 const packed = [];
 const plain = [];
 let list = null;
@@ -27,11 +30,17 @@ function inline(file) {
 function packedPart(entry) {
   const [name, file] = entry.split(/=(.*)/s);
   const bytes = gzipSync(readFileSync(file), { level: constants.Z_BEST_COMPRESSION });
-  return '<script type="application/octet-stream" id="ondrava-packed-' + name + '">' + bytes.toString('base64') +
-         '</script>';
+  return '<script type="application/octet-stream" id="ondrava-packed-' + name + '" data-length="' + bytes.length +
+         '" data-crc="' + crc32(bytes).toString(16).padStart(8, '0') + '">' + bytes.toString('base64') + '</script>';
 }
 
-const shell = readFileSync(shellFile, 'utf8');
-if (!shell.includes('@ONDRAVA_SCRIPTS@')) throw new Error('pack_page: ' + shellFile + ' has no @ONDRAVA_SCRIPTS@');
-const scripts = [...packed.map(packedPart), inline(loaderFile), ...plain.map(inline)].join('\n');
+// The guard's test for a whole file (page_guard.js).
+const kLastElement = '<div id="ondrava-page-end" hidden></div>';
+
+let shell = readFileSync(shellFile, 'utf8');
+for (const mark of ['@ONDRAVA_GUARD@', '@ONDRAVA_SCRIPTS@']) {
+  if (!shell.includes(mark)) throw new Error('pack_page: ' + shellFile + ' has no ' + mark);
+}
+const scripts = [...packed.map(packedPart), inline(loaderFile), ...plain.map(inline), kLastElement].join('\n');
+shell = shell.replace('@ONDRAVA_GUARD@', () => inline(guardFile));
 writeFileSync(out, shell.replace('@ONDRAVA_SCRIPTS@', () => scripts));

@@ -37,12 +37,18 @@ const kWatch = `(() => {
     }
     return put.apply(this, args);
   };
-  addEventListener('error', (e) => ondravaTest.errors.push(String(e.message)));
-  addEventListener('unhandledrejection', (e) => ondravaTest.errors.push(String(e.reason)));
+  // Only what the page left unhandled: asked once every listener has run.
+  const unhandled = (e, what) => setTimeout(() => { if (!e.defaultPrevented) ondravaTest.errors.push(String(what)); });
+  addEventListener('error', (e) => unhandled(e, e.message));
+  addEventListener('unhandledrejection', (e) => unhandled(e, e.reason));
   document.addEventListener('securitypolicyviolation', (e) => ondravaTest.refused.push(e.blockedURI));
 })()`;
 
 const buttonPath = (caption) => `//button[normalize-space()="${caption}"]`;
+
+const kPanel = '.ondrava-window:not([hidden])';
+const opened = (engine, ready) =>
+  until(() => engine.evaluate((selector) => !!document.querySelector(selector), ready), ready);
 
 class Firefox {
   static async launch() {
@@ -53,9 +59,15 @@ class Firefox {
     return new Firefox(browser);
   }
 
-  constructor(browser) { this.browser = browser; this.name = 'Firefox'; }
+  constructor(browser) {
+    this.browser = browser;
+    this.name = 'Firefox';
+    this.runsFirst = true;
+  }
 
-  async open({ width = 1000, height = 700, scale = 1, url = pageUrl() } = {}) {
+  // `ready`: what shows that the page has opened (by default the panel);
+  // `init`: a script's text run in the page before its own.
+  async open({ width = 1000, height = 700, scale = 1, url = pageUrl(), ready = kPanel, init = '' } = {}) {
     const page = await this.browser.newPage();
     await page.setViewport({ width, height, deviceScaleFactor: scale });
     this.page = page;
@@ -72,9 +84,9 @@ class Firefox {
         await dialog.accept();
       }
     });
-    await page.evaluateOnNewDocument(kWatch);
+    await page.evaluateOnNewDocument(kWatch + ';' + init);
     await page.goto(url);
-    await until(() => this.evaluate(() => !!document.querySelector('.ondrava-window:not([hidden])')), 'the panel');
+    await opened(this, ready);
   }
 
   evaluate(fn, ...args) { return this.page.evaluate(fn, ...args); }
@@ -115,9 +127,14 @@ class WebKit {
     return new WebKit(server, url);
   }
 
-  constructor(server, url) { this.server = server; this.url = url; this.name = 'WebKit'; }
+  constructor(server, url) {
+    this.server = server;
+    this.url = url;
+    this.name = 'WebKit';
+    this.runsFirst = false;  // its driver runs no script before the page's own
+  }
 
-  async open({ width = 1000, height = 700, url = pageUrl() } = {}) {
+  async open({ width = 1000, height = 700, url = pageUrl(), ready = kPanel } = {}) {
     // One session at a time: a test that failed left its own.
     if (this.driver) await this.driver.quit().catch(() => {});
     const binary = process.env.ONDRAVA_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -132,7 +149,7 @@ class WebKit {
     await this.driver.get(url);
     // The page's script has run by now; the watch sees what comes after.
     await this.driver.executeScript(kWatch);
-    await until(() => this.evaluate(() => !!document.querySelector('.ondrava-window:not([hidden])')), 'the panel');
+    await opened(this, ready);
   }
 
   evaluate(fn, ...args) {

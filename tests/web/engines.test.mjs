@@ -9,7 +9,9 @@
 // tests pin the clock itself.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 import { unzipSync } from 'fflate';
+import { damagedPages, kLackingBrowsers } from './damaged_pages.mjs';
 import { kEngines } from './engines.mjs';
 import { freePort, nodeLeader, startBroker } from './hall_support.mjs';
 import { bmpPixels, frameName, nativeFiles } from './support.mjs';
@@ -193,6 +195,29 @@ describe(kEngine, () => {
     assert.ok(place.width >= 0.6 * place.viewWidth, 'large on a phone');
     await assertFrameOfTheMoment(nativeFiles('spirale', side, side, 16), 'spirale', 40, 'on a phone');
     await closeChecked();
+  });
+
+  test('a file cut short or changed, a browser that lacks what the page needs: the page says which', async () => {
+    const damaged = damagedPages(process.env.ONDRAVA_PAGE);
+    const lacking = engine.runsFirst ? kLackingBrowsers : [];
+    try {
+      const openings = [...damaged.pages.map(({ what, file, shows }) => ({ what, url: pathToFileURL(file).href, shows })),
+                        ...lacking.map(({ what, init, shows }) => ({ what, init, shows }))];
+      for (const { what, shows, ...opening } of openings) {
+        await engine.open({ ...opening, ready: '#ondrava-failed' });
+        const shown = await engine.evaluate(() => ({
+          alerts: Array.from(document.querySelectorAll('[role=alert]:not([hidden])')).map((e) => e.textContent),
+          program: document.querySelectorAll('.ondrava-window, #ondrava-hall').length,
+        }));
+        assert.equal(shown.alerts.length, 1, what + ': one message');
+        if (shows instanceof RegExp) assert.match(shown.alerts[0], shows, what);
+        else assert.equal(shown.alerts[0], shows, what);
+        assert.equal(shown.program, 0, what + ': no window and no hall');
+        await closeChecked();
+      }
+    } finally {
+      damaged.remove();
+    }
   });
 
   test('a follower of a lecture hall: the leader\'s noise, on the leader\'s clock, its panel disabled', async () => {

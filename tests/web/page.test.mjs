@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
+import { damagedPages, kFailingStart, kHallDamaged, kLackingBrowsers } from './damaged_pages.mjs';
 import { bmpPixels, button, canvasPixels, frameName, kMorning, launch, nativeFiles, openPage, pageFile, waitUntil,
   windows } from './support.mjs';
 
@@ -207,14 +208,65 @@ describe('opening', () => {
     assert.deepEqual(errors, []);
   });
 
-  test('a browser that cannot unpack the program says so', async () => {
-    const opened = await browser.newContext();
-    await opened.addInitScript(() => { delete window.DecompressionStream; });
-    const page = await opened.newPage();
-    await page.goto(pathToFileURL(pageFile).href);
-    await page.getByRole('alert').filter({ hasText: 'Dieser Browser kann Ondrava nicht starten' }).waitFor();
+  // Opens `file` (with `init` run first, a script's text) and gives the
+  // page's one message, once the page has shown it: the program started
+  // not, the hall's bar is gone, and every error was the page's own report.
+  async function failedOpening(file, init) {
+    const context = await browser.newContext();
+    if (init) await context.addInitScript(init);
+    const page = await context.newPage();
+    const unhandled = [];
+    page.on('pageerror', (error) => unhandled.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error' && !message.text().startsWith('Ondrava:')) unhandled.push(message.text());
+    });
+    await page.goto(pathToFileURL(file).href);
+    const shown = page.getByRole('alert');
+    await shown.waitFor();
+    const text = await shown.innerText();
+    assert.equal(await shown.count(), 1, 'one message');
+    assert.equal(await page.locator('.ondrava-window, #ondrava-hall').count(), 0, 'no window and no hall');
     assert.match(await page.locator('#ondrava-notice').innerText(), /fotosensibler Epilepsie/);
-    await opened.close();
+    await context.close();
+    assert.deepEqual(unhandled, [], 'errors nobody handled');
+    return text;
+  }
+
+  test('a file cut short or changed says which and what to do, and blames no browser', async () => {
+    const damaged = damagedPages(pageFile);
+    try {
+      for (const { what, file, shows } of damaged.pages) assert.match(await failedOpening(file), shows, what);
+    } finally {
+      damaged.remove();
+    }
+  });
+
+  test('a browser that lacks what the page needs, and a program that fails as it starts, say so', async () => {
+    for (const { what, init, shows } of [...kLackingBrowsers, { what: 'a failing start', ...kFailingStart }]) {
+      assert.equal(await failedOpening(pageFile, init), shows, what);
+    }
+  });
+
+  test('a damaged hall\'s part leaves the program running and the bar says why', async () => {
+    const damaged = damagedPages(pageFile);
+    try {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      const unhandled = [];
+      page.on('pageerror', (error) => unhandled.push(error.message));
+      await page.goto(pathToFileURL(damaged.hall).href);
+      await button(page, 'Hörsaal leiten').click();
+      const said = page.locator('#ondrava-hall [role=alert]');
+      await said.waitFor();
+      assert.match(await said.innerText(), kHallDamaged);
+      assert.equal(await button(page, 'Hörsaal leiten').count(), 0, 'the bar has no button that does nothing');
+      await button(page, 'Variabler Wahrnehmungsraum').click();
+      await waitUntil(page, () => document.querySelectorAll('.ondrava-window:not([hidden])').length === 2);
+      await context.close();
+      assert.deepEqual(unhandled, []);
+    } finally {
+      damaged.remove();
+    }
   });
 });
 
