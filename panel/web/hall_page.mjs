@@ -249,11 +249,13 @@ function askBroker(problem) {
     const input = element('input', { type: 'url', id: 'ondrava-hall-broker', placeholder: 'wss://broker.example:8081/',
                                      required: '', autocomplete: 'url' });
     const error = element('p', { class: 'ondrava-hall-error', role: 'alert' }, problem || '');
-    const form = element('form', { id: 'ondrava-hall-ask', role: 'dialog', 'aria-labelledby': 'ondrava-hall-ask-title' },
+    const form = element('form', {},
       element('h2', { id: 'ondrava-hall-ask-title' }, 'Hörsaal leiten'),
       element('label', { for: 'ondrava-hall-broker' }, 'Adresse des Brokers (ws:// oder wss://)'), input, error,
       element('p', { class: 'ondrava-hall-buttons' }, element('button', { type: 'submit' }, 'Verbinden'),
-        button('Abbrechen', () => { form.remove(); resolve(null); })));
+        button('Abbrechen', () => { box.remove(); resolve(null); })));
+    const box = element('div', { id: 'ondrava-hall-ask', role: 'dialog', 'aria-labelledby': 'ondrava-hall-ask-title' },
+      form);
     form.addEventListener('submit', (event) => {
       event.preventDefault();
       const url = brokerUrl(input.value.trim());
@@ -261,10 +263,10 @@ function askBroker(problem) {
         error.textContent = 'Bitte eine Adresse mit ws:// oder wss:// angeben.';
         return;
       }
-      form.remove();
+      box.remove();
       resolve(url);
     });
-    document.body.append(form);
+    document.body.append(box);
     input.focus();
   });
 }
