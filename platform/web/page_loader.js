@@ -137,8 +137,7 @@
     observer.observe({ type: 'paint' });
     setTimeout(resolve, 3000);  // a browser that paints and reports nothing
   });
-  const program = Promise.all([unpackedText(programBytes), firstPaint, loading.complete])
-    .then((got) => runScript(got[0]));
-  ran.set('program', program);
-  program.catch((error) => loading.fail(kindOf(error, 'failed'), error));
+  Promise.all([unpackedText(programBytes), firstPaint, loading.complete])
+    .then((got) => runScript(got[0]))
+    .catch((error) => loading.fail(kindOf(error, 'failed'), error));
 })();
