@@ -36,4 +36,5 @@ void TBildSequenz::Baue(TBildSequenz& Sequenz) {
   if (Form2->Zufallsstart) RandSeed = *Form2->Zufallsstart;
   Sequenz.Zufallsbeginn = RandSeed;
   Sequenz.Berechnen();
+  Form2->Canvas->Prepare(Sequenz.Bilder);
 }

@@ -49,11 +49,14 @@ function parts() {
 async function opening(browser, url, throttle) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   await context.addInitScript(() => {
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      window.ondravaFirstPut ??= performance.now();
-      return put.apply(this, args);
-    };
+    // The first frame's present, whichever way the page shows it.
+    for (const [type, name] of [[CanvasRenderingContext2D, 'putImageData'], [WebGL2RenderingContext, 'drawArrays']]) {
+      const present = type.prototype[name];
+      type.prototype[name] = function (...args) {
+        window.ondravaFirstPut ??= performance.now();
+        return present.apply(this, args);
+      };
+    }
     addEventListener('pointerdown', () => { window.ondravaClicked ??= performance.now(); }, true);
   });
   const page = await context.newPage();

@@ -16,6 +16,8 @@ TForm::TForm()
         ondrava_form_request_paint(window_->Id());
         return true;
       })) {
+  Canvas->SetPreparer(
+      [this](TFormCanvas::Frames frames) { window_->Presenter().Prepare(std::move(frames)); });
   SetBorderIcons(border_icons_);
   SetColor(color_);
 }

@@ -190,7 +190,8 @@ mergeInto(LibraryManager.library, {
     element.append(caption, client);
     OndravaPage.screen().appendChild(element);
     const form = { id: id, element: element, caption: caption, title: title, buttons: buttons,
-                   client: client, canvas: null, context: null, visible: false, left: 0, top: 0,
+                   client: client, canvas: null, canvas2d: null, context: null, webgl: null, visible: false,
+                   left: 0, top: 0,
                    setWidth: 200, setHeight: 200, userWidth: null, userHeight: null, appSide: null,
                    minWidth: 0,
                    sizable: false, state: OndravaCodes.PageFormState.normal, full: false, paintAsked: false, grip: null,

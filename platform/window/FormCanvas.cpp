@@ -22,6 +22,16 @@ void TFormCanvas::Draw(int X, int Y, const TBitmap* Graphic) {
   if (!repaint_pending_.exchange(true) && !request_repaint_()) repaint_pending_ = false;
 }
 
+void TFormCanvas::Prepare(const std::vector<std::unique_ptr<TBitmap>>& Graphics) {
+  if (!preparer_) return;
+  Frames frames;
+  frames.reserve(Graphics.size());
+  for (const auto& graphic : Graphics) {
+    if (graphic && graphic->SharedPixels()) frames.push_back(graphic->SharedPixels());
+  }
+  preparer_(std::move(frames));
+}
+
 TFormCanvas::Surface TFormCanvas::CopySurface() {
   std::lock_guard lock(mutex_);
   return surface_;

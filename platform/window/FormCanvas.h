@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/pure/PixelBuffer.h"
 
@@ -35,6 +36,14 @@ class TFormCanvas {
   void Unlock() { mutex_.unlock(); }
   // Shows `Graphic` with its top-left corner at (X, Y); an image without pixels draws nothing.
   void Draw(int X, int Y, const TBitmap* Graphic);
+  // The frames that the draws to come choose from: a window that keeps its
+  // frames on the graphics card takes them there now, once, so that a draw
+  // only chooses one. Elsewhere it does nothing.
+  void Prepare(const std::vector<std::unique_ptr<TBitmap>>& Graphics);
+
+  // The platform's side: what takes prepared frames to the graphics card.
+  using Frames = std::vector<std::shared_ptr<const platform::PixelBuffer>>;
+  void SetPreparer(std::function<void(Frames)> preparer) { preparer_ = std::move(preparer); }
 
   // The platform's side: a copy of what to paint (the shared pointer keeps
   // the pixels alive while they are painted), forgetting it when the window
@@ -56,6 +65,7 @@ class TFormCanvas {
   std::atomic<bool> repaint_pending_{false};
   std::atomic<std::uint64_t> draws_{0};
   std::function<void(const TBitmap*)> draw_observer_;
+  std::function<void(Frames)> preparer_;
 };
 
 // Holds a canvas's lock for a scope.

@@ -12,31 +12,16 @@ import puppeteer from 'puppeteer-core';
 import { Builder, By, Capabilities, Key } from 'selenium-webdriver';
 
 import { until } from './wait.mjs';
+import { kPageWatch } from './watch.mjs';
 
 export const pageUrl = () => pathToFileURL(process.env.ONDRAVA_PAGE).href;
 
 // Records, in the page, what went wrong and what was refused, and the
 // moment (milliseconds of the page's day) the picture on the canvas was
-// first put there: a repaint of the same picture later keeps that moment.
-const kWatch = `(() => {
-  window.ondravaTest = { errors: [], refused: [], painted: -1 };
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  let last = null;
-  const same = (a, b) => {
-    if (!a || a.length !== b.length) return false;
-    for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
-    return true;
-  };
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    const pixels = args[0].data;
-    if (!same(last, pixels)) {
-      const now = new Date();
-      ondravaTest.painted = ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
-                            now.getMilliseconds();
-      last = new Uint8ClampedArray(pixels);
-    }
-    return put.apply(this, args);
-  };
+// first presented (watch.mjs, comparing each present with the last).
+const kWatch = kPageWatch + `;(() => {
+  window.ondravaTest = { errors: [], refused: [] };
+  ondravaWatch.compare = true;
   // Only what the page left unhandled: asked once every listener has run.
   const unhandled = (e, what) => setTimeout(() => { if (!e.defaultPrevented) ondravaTest.errors.push(String(what)); });
   addEventListener('error', (e) => unhandled(e, e.message));

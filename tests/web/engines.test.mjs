@@ -35,14 +35,9 @@ async function closeChecked() {
 // moment it was read: milliseconds of the page's day.
 function shown() {
   return engine.evaluate(() => {
-    const canvas = document.querySelector('canvas');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     const now = new Date();
     const ms = ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
-    const bits = new Array(canvas.width * canvas.height);
-    for (let i = 0; i < bits.length; i++) bits[i] = data[i * 4] < 128 ? '1' : '0';
-    return { width: canvas.width, height: canvas.height, bits: bits.join(''), ms,
-             painted: window.ondravaTest.painted };
+    return { ...window.ondravaCanvasBits(), ms, painted: window.ondravaWatch.painted };
   });
 }
 
@@ -241,7 +236,7 @@ describe(kEngine, () => {
       assert.equal(status.text, 'Folgt Hörsaal ' + leader.room);
       assert.ok(await engine.evaluate(() => [...document.querySelectorAll('button')]
         .find((b) => b.textContent.trim() === 'Flicker + Stern').disabled), 'the panel is disabled');
-      const size = await engine.evaluate(() => [document.querySelector('canvas').width, document.querySelector('canvas').height]);
+      const size = await engine.evaluate(() => [ondravaCanvas().width, ondravaCanvas().height]);
       const files = nativeFiles('flicker', size[0], size[1], 16, state.seed);
       await assertFrameOfTheMoment(files, 'flicker', 40, 'following', status.offset);
       await closeChecked();

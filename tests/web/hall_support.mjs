@@ -20,6 +20,7 @@ import * as hall from '../../panel/web/hall_protocol.mjs';
 import { HallFollower, HallLeader, kTickMs } from '../../panel/web/hall_rules.mjs';
 import { bmpPixels, button, kZone, nativeFiles, pageFile, windows } from './support.mjs';
 import { until } from './wait.mjs';
+import { kPageWatch } from './watch.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 
@@ -225,15 +226,10 @@ export async function openHallPage(browser, url, options = {}) {
     timezoneId: kZone,
   });
   context.setDefaultTimeout(kPageTimeoutMs);
+  // The true moment of the last picture presented (watch.mjs): the page
+  // presents a frame when the clock chooses another, so the picture is that moment's.
+  await context.addInitScript(kPageWatch);
   await context.addInitScript(({ shiftMs, noSubtle }) => {
-    // The true moment of the last picture put on a canvas: the page puts a
-    // frame when the clock chooses another, so the picture is that moment's.
-    window.ondravaPainted = null;
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      window.ondravaPainted = performance.timeOrigin + performance.now();
-      return put.apply(this, args);
-    };
     if (shiftMs) {
       const realNow = Date.now.bind(Date);
       Date.now = () => realNow() + shiftMs;
@@ -280,17 +276,10 @@ export function fingerprint(bits) {
 export async function frameOnShow(page) {
   return page.evaluate(async () => {
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-    const now = window.ondravaPainted ?? performance.timeOrigin + performance.now();
-    const canvas = document.querySelector('.ondrava-window:not([hidden]) canvas');
-    let bits = null;
-    if (canvas && canvas.width) {
-      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      const chars = new Array(canvas.width * canvas.height);
-      for (let i = 0; i < chars.length; i++) chars[i] = data[i * 4] < 128 ? '1' : '0';
-      bits = chars.join('');
-    }
+    const now = window.ondravaWatch.presentedAt ?? performance.timeOrigin + performance.now();
+    const shown = window.ondravaCanvasBits();
     const local = now - new Date(now).getTimezoneOffset() * 60000;
-    return { width: canvas ? canvas.width : 0, height: canvas ? canvas.height : 0, bits,
+    return { width: shown ? shown.width : 0, height: shown ? shown.height : 0, bits: shown ? shown.bits : null,
              msOfDay: ((local % 86400000) + 86400000) % 86400000,
              state: window.OndravaProgram.state(), hall: window.OndravaHall.status() };
   });

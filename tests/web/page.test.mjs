@@ -615,16 +615,10 @@ describe('saving', () => {
       const video = Array.from(OndravaPage.forms.values())[1];
       _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientWidth, 3840);
       _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientHeight, 2160);
-      window.puts = 0;
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        window.puts++;
-        return put.apply(this, args);
-      };
     });
     // The video window covers the panel: its buttons are clicked as a script clicks them.
     await button(page, 'Flicker + Stern').dispatchEvent('click');
-    await waitUntil(page, () => window.puts > 0);
+    await waitUntil(page, () => window.ondravaWatch.presents > 0);
     const box = page.locator('#ondrava-progress');
     await button(page, 'Speichern').dispatchEvent('click');
     // From the first piece on, before the box shows, a cover takes every press.
@@ -640,7 +634,7 @@ describe('saving', () => {
       const panel = document.querySelector('.ondrava-window').getBoundingClientRect();
       const under = document.elementFromPoint(panel.left + 20, panel.top + 40);
       return { name: document.getElementById('ondrava-progress-name').textContent, max: bar.max, value: bar.value,
-               puts: window.puts, covered: !!under.closest('#ondrava-progress'),
+               puts: window.ondravaWatch.presents, covered: !!under.closest('#ondrava-progress'),
                focus: document.activeElement.textContent };
     });
     assert.equal(shown.name, 'gross.bmp');
@@ -651,15 +645,15 @@ describe('saving', () => {
     assert.deepEqual(await page.getByRole('dialog', { name: 'gross.bmp' }).count(), 1);
     await page.evaluate(() => {
       const cover = document.getElementById('ondrava-progress');
-      new MutationObserver(() => { if (cover.hidden && window.putsAtClose === undefined) window.putsAtClose = window.puts; })
+      new MutationObserver(() => { if (cover.hidden && window.ondravaWatch.presentsAtClose === undefined) window.ondravaWatch.presentsAtClose = window.ondravaWatch.presents; })
         .observe(cover, { attributes: true });
     });
     await page.getByRole('button', { name: 'Abbrechen' }).click();
     await box.waitFor({ state: 'hidden' });
     assert.equal(await page.evaluate(() => document.activeElement.type + ' ' + document.activeElement.max), 'range 40',
                  'the keyboard back on the control that had it before the save');
-    assert.equal(await page.evaluate(() => window.putsAtClose), shown.puts, 'no frame shown while saving');
-    await waitUntil(page, (before) => window.puts > before, shown.puts);
+    assert.equal(await page.evaluate(() => window.ondravaWatch.presentsAtClose), shown.puts, 'no frame shown while saving');
+    await waitUntil(page, (before) => window.ondravaWatch.presents > before, shown.puts);
     assert.equal(downloads, 0, 'a cancelled save downloads nothing');
     // Done to its end, the same save is one zip of 40 files.
     const [zip] = await Promise.all([page.waitForEvent('download'), button(page, 'Speichern').dispatchEvent('click')]);

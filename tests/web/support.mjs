@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { kPageWatch } from './watch.mjs';
 
 export const pageFile = process.env.ONDRAVA_PAGE;
 const nativeDump = process.env.ONDRAVA_NATIVE_FRAME_DUMP;
@@ -23,12 +24,14 @@ function chromiumPath() {
 }
 
 // With `scrollbars`, the page's scrollbars take room as on a desktop
-// (headless Chromium hides them otherwise); `args`, more of Chromium's flags.
+// (headless Chromium hides them otherwise); `args`, more of Chromium's flags
+// (without --disable-gpu where they choose a GPU, --use-angle=swiftshader).
 export async function launch({ scrollbars = false, args = [] } = {}) {
+  const gpu = args.some((arg) => arg.startsWith('--use-angle='));
   return chromium.launch({
     executablePath: chromiumPath(),
     ignoreDefaultArgs: scrollbars ? ['--hide-scrollbars'] : [],
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+    args: [...(gpu ? [] : ['--disable-gpu']), '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', ...args],
   });
 }
@@ -58,6 +61,7 @@ export async function openPage(browser, options = {}) {
     return route.abort();
   });
   await context.clock.install({ time: kMorning - 3600000 });
+  await context.addInitScript(kPageWatch);
   if (options.init) await context.addInitScript(options.init);
   const page = await context.newPage();
   const errors = [];
@@ -77,16 +81,10 @@ export function windows(page) {
   return page.locator('.ondrava-window');
 }
 
-// The canvas as one character per device pixel, row by row: '1' black, '0' white.
+// The canvas on show as one character per device pixel, row by row: '1'
+// black, '0' white (watch.mjs reads it back, whichever way it was drawn).
 export async function canvasPixels(page) {
-  return page.evaluate(() => {
-    const canvas = document.querySelector('canvas');
-    if (!canvas) return null;
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const bits = new Array(canvas.width * canvas.height);
-    for (let i = 0; i < bits.length; i++) bits[i] = data[i * 4] < 128 ? '1' : '0';
-    return { width: canvas.width, height: canvas.height, bits: bits.join('') };
-  });
+  return page.evaluate(() => window.ondravaCanvasBits());
 }
 
 // A saved frame (a BMP file of 32 bits a pixel) as canvasPixels gives the canvas.

@@ -2,10 +2,9 @@
 // rules of its input. Only platform sources include this header.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "platform/web/private/Presenter.h"
 #include "platform/window/FormInput.h"
 
 class TForm;
@@ -27,8 +26,9 @@ class FormWindow {
   int KeyboardControl() const;
   // Asks the form, then hides it and tells the rules it closed.
   void Close();
-  // Puts the canvas's surface on the page, expanded to four bytes a pixel.
+  // Shows the canvas's surface on the page.
   void Paint();
+  platform::Presenter& Presenter() { return presenter_; }
   // The window with this page number, or none.
   static FormWindow* WithId(int id);
 
@@ -38,7 +38,7 @@ class FormWindow {
   TForm& form_;
   int id_;
   FormInput input_;
-  std::vector<std::uint8_t> rgba_;  // reused from paint to paint
+  platform::Presenter presenter_;
 };
 
 }  // namespace platform

@@ -43,9 +43,34 @@ void ondrava_form_set_state(int form, int state);
 int ondrava_form_full_screen(int form);
 void ondrava_form_set_full_screen(int form, int on);
 void ondrava_form_request_paint(int form);
-// Puts `rgba` (width × height, four bytes a pixel) at (x, y) of the client area.
+// Puts `rgba` (width × height, four bytes a pixel) at (x, y) of the client
+// area, on the 2D canvas, which the client area then shows.
 void ondrava_form_put(int form, const std::uint8_t* rgba, int x, int y, int width, int height);
 void ondrava_form_clear(int form);
+
+// The form's WebGL2 (page_canvas.js), on a canvas of its own: made with the
+// colours of a frame's bits 0 and 1 (0xRRGGBB); 0 where the page has none.
+int ondrava_gl_create(int form, std::uint32_t bit_0, std::uint32_t bit_1);
+// The greatest side a texture may have.
+int ondrava_gl_max_size(int form);
+// A texture of `layers` frames of width × height texels of a byte each (a
+// frame's row of bits in a row of texels); 0 where it cannot be had. With no
+// layers the texture goes.
+int ondrava_gl_frames(int form, int width, int height, int layers);
+// Fills a layer from `bits`: `rows` texel rows of `width` texels, then a
+// last row of `rest` texels.
+void ondrava_gl_upload(int form, int layer, const std::uint8_t* bits, int width, int rows,
+                       int rest);
+// Shows the layer's frame of width × height pixels at (x, y) of the client
+// area, which then shows WebGL2's canvas: its rows `stride` bytes each, and
+// `rows_per_texel_row` of them side by side in a row of texels.
+void ondrava_gl_show(int form, int layer, int x, int y, int width, int height, int stride,
+                     int rows_per_texel_row);
+// The page's own choice of the way frames are shown: 0 none, 1 WebGL2, 2 the
+// 2D canvas (#darstellung=webgl or =2d).
+int ondrava_present_forced();
+// The present that follows is measured: ondrava_web_presented reports it.
+void ondrava_present_measure(int form);
 
 // Kind: a platform::PageControlKind.
 int ondrava_control_create(int form, int kind);
