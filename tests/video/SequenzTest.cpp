@@ -100,3 +100,32 @@ TEST_F(Sequenz, FailedRebuildKeepsTheFramesMadeSoFarAndLeavesTheRestEmpty) {
   EXPECT_EQ(testing_support::Picture(*s.GetBild(0))[100], std::string(200, '.'))
       << "blank: the pattern is drawn only after all frames exist";
 }
+
+// A window that keeps frames on the graphics card takes them there once,
+// finished: every build hands over its frames as drawn, a failed one none.
+TEST_F(Sequenz, EveryBuildHandsItsFinishedFramesToTheWindowOnce) {
+  std::vector<TFormCanvas::Frames> prepared;
+  std::vector<int> black_in_first;
+  Form2->Canvas->SetPreparer([&](TFormCanvas::Frames frames) {
+    const platform::PixelBuffer& first = *frames.front();
+    int black = 0;
+    for (int y = 0; y < first.Height(); ++y) {
+      for (int x = 0; x < first.Width(); ++x) black += first.PixelAt(x, y) == platform::kBlackPixel;
+    }
+    black_in_first.push_back(black);
+    prepared.push_back(std::move(frames));
+  });
+  Form2->Sequenz = TBildSequenz::Create<TFlussspirale>();
+  Form2->Sequenz->SetBildanzahl(4);
+  ASSERT_EQ(prepared.size(), 2u);
+  ASSERT_EQ(prepared[1].size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(prepared[1][i], Form2->Sequenz->GetBild(i)->SharedPixels()) << i;
+  }
+  EXPECT_GT(black_in_first[0], 100) << "drawn before they are handed over";
+  EXPECT_GT(black_in_first[1], 100);
+  FailAllocationsAfter(2);
+  EXPECT_THROW(Form2->Sequenz->SetBildanzahl(16), EOutOfResources);
+  EXPECT_EQ(prepared.size(), 2u);
+  Form2->Canvas->SetPreparer(nullptr);
+}
