@@ -38,6 +38,11 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
                                platform::ColorToPixel(Brush->Color));
   }
   const platform::Pixel pen = platform::ColorToPixel(kPenColor);
+  // Two pixels wide or high or less, the edges cover every pixel: one fill.
+  if (right - left <= 2 || bottom - top <= 2) {
+    platform::raster::FillRect(*pixels, left, top, right, bottom, pen);
+    return;
+  }
   platform::raster::FillRect(*pixels, left, top, right, top + 1, pen);
   platform::raster::FillRect(*pixels, left, bottom - 1, right, bottom, pen);
   platform::raster::FillRect(*pixels, left, top, left + 1, bottom, pen);

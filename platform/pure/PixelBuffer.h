@@ -50,6 +50,8 @@ class PixelBuffer {
 
   // One-bit rows, for showing and saving them as they are; null at 32 bits.
   const std::uint8_t* BitRow(int y) const;
+  // The same rows to draw into: bit 1 black, 0 white.
+  std::uint8_t* DrawingBitRow(int y) { return const_cast<std::uint8_t*>(BitRow(y)); }
   std::size_t BitStride() const { return stride_; }
   // 32-bit rows; null at one bit.
   const Pixel* Row32(int y) const;

@@ -1,6 +1,7 @@
 #include "platform/pure/Raster.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform::raster {
@@ -45,6 +46,38 @@ void ClipSteps(StepRange& range, std::int64_t a0, std::int64_t b0, int sa, int s
               CeilDiv(Int128{2} * n * (across.hi + 1) - n, Int128{2} * m) - 1);
 }
 
+// Black or white on one-bit pixels: each step's byte and bit follow from
+// the last step's, where Plot finds them anew. `x` and `y` are the first
+// step's; every step lies inside the image (so ints hold them, as the
+// image's own arithmetic does), the rows `stride` bytes apart.
+template <bool kSteep, bool kBlack>
+void StepOneBit(std::uint8_t* bits, int stride, int x, int y, int sa, int sb, int steps,
+                std::int64_t remainder, std::int64_t two_m, std::int64_t two_n) {
+  std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * stride;
+  const std::ptrdiff_t next_row = static_cast<std::ptrdiff_t>(kSteep ? sa : sb) * stride;
+  const int next_x = kSteep ? sb : sa;
+  for (int k = 0; k < steps; ++k) {
+    std::uint8_t& byte = bits[row + (x >> 3)];
+    const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
+    byte =
+        kBlack ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+    if (kSteep) {
+      row += next_row;
+    } else {
+      x += next_x;
+    }
+    remainder += two_m;
+    if (remainder >= two_n) {
+      remainder -= two_n;
+      if (kSteep) {
+        x += next_x;
+      } else {
+        row += next_row;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void DrawLine(PixelBuffer& image, int x0, int y0, int x1, int y1, Pixel color) {
@@ -74,21 +107,40 @@ void DrawLine(PixelBuffer& image, int x0, int y0, int x1, int y1, Pixel color) {
   const int extent_a = steep ? image.Height() : image.Width();
   const int extent_b = steep ? image.Width() : image.Height();
 
-  StepRange range{0, n - 1};
-  if (!inside) ClipSteps(range, a0, b0, sa, sb, n, m, extent_a, extent_b);
-  if (range.Empty()) return;
+  // The steps drawn, first to last: all of them for a line inside.
+  std::int64_t first = 0;
+  std::int64_t last = n - 1;
+  if (!inside) {
+    StepRange range{0, n - 1};
+    ClipSteps(range, a0, b0, sa, sb, n, m, extent_a, extent_b);
+    if (range.Empty()) return;
+    first = static_cast<std::int64_t>(range.first);
+    last = static_cast<std::int64_t>(range.last);
+  }
 
   // The numerator is positive (t ≥ 0, n > 0), so plain division floors it;
   // from the first step it is n, so q starts at 0 with n over.
   const std::int64_t two_n = 2 * n;
   std::int64_t q = 0;
   std::int64_t remainder = n;
-  if (range.first > 0) {
-    const Int128 numerator = Int128{2} * range.first * m + n;
+  if (first > 0) {
+    const Int128 numerator = Int128{2} * first * m + n;
     q = static_cast<std::int64_t>(numerator / two_n);
     remainder = static_cast<std::int64_t>(numerator - Int128{q} * two_n);
   }
-  for (auto t = static_cast<std::int64_t>(range.first); t <= range.last; ++t) {
+  if (std::uint8_t* bits = image.DrawingBitRow(0);
+      bits && (color == kBlackPixel || color == kWhitePixel)) {
+    const auto steps = static_cast<int>(last - first + 1);
+    const auto a = static_cast<int>(a0 + sa * first);
+    const auto b = static_cast<int>(b0 + sb * q);
+    const auto stride = static_cast<int>(image.BitStride());
+    const auto step =
+        steep ? (color == kBlackPixel ? &StepOneBit<true, true> : &StepOneBit<true, false>)
+              : (color == kBlackPixel ? &StepOneBit<false, true> : &StepOneBit<false, false>);
+    step(bits, stride, steep ? b : a, steep ? a : b, sa, sb, steps, remainder, 2 * m, two_n);
+    return;
+  }
+  for (std::int64_t t = first; t <= last; ++t) {
     const std::int64_t a = a0 + sa * t;
     const std::int64_t b = b0 + sb * q;
     const auto x = static_cast<int>(steep ? b : a);

@@ -110,6 +110,37 @@ TEST(Canvas, RectangleAtTheEdgeIsClipped) {
   EXPECT_EQ(Picture(*bitmap), (Rows{"#..", "...", "..#"}));
 }
 
+// A rectangle is its four edges in the pen's colour and, where it has an
+// inside, the brush's: thin ones (two pixels wide or high, drawn as one fill)
+// too, at every size and place, in the edges' own order.
+TEST(Canvas, ARectangleIsItsEdgesAndItsInsideAtEverySize) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> coordinate(-3, 12);
+  for (int trial = 0; trial < 1000; ++trial) {
+    int x1 = coordinate(random), y1 = coordinate(random), x2 = coordinate(random),
+        y2 = coordinate(random);
+    if (trial % 2) x2 = x1 + trial % 5 - 2;  // many thin ones
+    auto drawn = WhiteBitmap(10, 10);
+    drawn->Canvas->Brush->Color = clWhite;
+    drawn->Canvas->Rectangle(x1, y1, x2, y2);
+    platform::PixelBuffer edges(10, 10);
+    const long long left = std::min(x1, x2), right = std::max(x1, x2);
+    const long long top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (right > left && bottom > top) {
+      platform::raster::FillRect(edges, left, top, right, top + 1, platform::kBlackPixel);
+      platform::raster::FillRect(edges, left, bottom - 1, right, bottom, platform::kBlackPixel);
+      platform::raster::FillRect(edges, left, top, left + 1, bottom, platform::kBlackPixel);
+      platform::raster::FillRect(edges, right - 1, top, right, bottom, platform::kBlackPixel);
+    }
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 10; ++x) {
+        ASSERT_EQ(drawn->PixelAt(x, y), edges.PixelAt(x, y))
+            << "(" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ") at " << x << "," << y;
+      }
+    }
+  }
+}
+
 // Clipping must give exactly the pixels that stepping the whole line gives:
 // draw each line once into a large image that holds all of it, and once
 // into a small window of it, and compare the window.
