@@ -38,7 +38,7 @@ function nativeMedians() {
   }
 }
 
-const browser = await launch();
+const browser = await launch({ args: process.argv.includes('--software') ? [] : ['--use-angle=swiftshader'] });
 const page = await pageBuildTimes(browser, pathToFileURL(process.env.ONDRAVA_PAGE).href, 9);
 await browser.close();
 const native = nativeMedians();

@@ -1,7 +1,8 @@
 // Building 40 frames of 1920 × 1080 of each animation in the page, timed in
 // the page itself around the button's click (the build is synchronous
-// there), the video window's client set to that size before each, in a
-// browser's window that holds it. Shared by the page's benchmarks.
+// there, the frames' upload to the graphics card included), the video
+// window's client set to that size before each, in a browser's window that
+// holds it. Shared by the page's benchmarks.
 export const kAnimations = ['Variabler Wahrnehmungsraum', 'Flicker Phantome (nur Rauschen)',
                             'Flicker + Spirale', 'Flicker + Stern'];
 
@@ -23,6 +24,9 @@ export async function pageBuildTimes(browser, url, repetitions) {
   return times;
 }
 
+// Builds back to back, as the native benchmark's, and each one's frames
+// taken by the graphics card before the next (untimed: a build that follows
+// at once would wait for the last one's, which no user's click does).
 function build(page, caption, repetitions) {
   return page.evaluate(({ text, count }) => {
     const control = Array.from(OndravaPage.controls.values()).find((c) => c.element.textContent === text);
@@ -35,6 +39,7 @@ function build(page, caption, repetitions) {
       const start = performance.now();
       _ondrava_web_button_clicked(control.id);
       result.push(performance.now() - start);
+      if (video.webgl) video.webgl.gl.finish();
     }
     return result;
   }, { text: caption, count: repetitions });

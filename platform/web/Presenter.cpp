@@ -127,6 +127,10 @@ void Presenter::Present(const TFormCanvas::Surface& surface) {
     return;
   }
   if (choice_.Measuring()) ondrava_present_measure(form_);
+  if (choice_.Path() == PresentPath::kWebGl && uploaded_ && !ondrava_gl_frames_held(form_)) {
+    choice_.WebGlFailed();
+    uploaded_ = false;
+  }
   if (choice_.Path() == PresentPath::kWebGl && uploaded_) {
     if (const int layer = LayerOf(*surface.pixels); layer >= 0) {
       ondrava_gl_show(form_, layer, surface.x, surface.y, width_, height_, stride_, rows_);

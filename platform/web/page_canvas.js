@@ -214,11 +214,17 @@ mergeInto(LibraryManager.library, {
     gl.texParameteri(gl.TEXTURE_2D_ARRAY, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
     gl.texParameteri(gl.TEXTURE_2D_ARRAY, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
     gl.texStorage3D(gl.TEXTURE_2D_ARRAY, 1, gl.R8UI, width, height, layers);
-    // Out of the graphics card's memory, say: the 2D canvas shows the frames.
-    if (gl.getError() !== gl.NO_ERROR) {
-      gl.deleteTexture(state.texture);
-      state.texture = null;
-      return 0;
+    // Whether the graphics card had the memory is asked at the first present:
+    // asked now, the page would wait for it to take every frame.
+    state.unchecked = true;
+    return 1;
+  },
+
+  ondrava_gl_frames_held: function (id) {
+    const state = OndravaPage.forms.get(id).webgl;
+    if (state.unchecked) {
+      state.unchecked = false;
+      if (state.gl.getError() !== state.gl.NO_ERROR) return 0;
     }
     return 1;
   },

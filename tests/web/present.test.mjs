@@ -163,6 +163,19 @@ describe('present', () => {
     assert.deepEqual(errors, []);
   });
 
+  test('a graphics card without the memory for the frames leaves them to the 2D canvas', async () => {
+    const { context, page, errors } = await open(kChromiums.swiftshader, {
+      hash: '#darstellung=webgl',
+      init: `(() => {
+        WebGL2RenderingContext.prototype.getError = function () { return this.OUT_OF_MEMORY; };
+      })()`,
+    });
+    await play(page, 'Variabler Wahrnehmungsraum');
+    await assertClockFrameAtEachRefresh(page, 'spirale', '2d', 'no memory');
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
   test('a browser without WebGL2 shows the frames on the 2D canvas', async () => {
     const { context, page, errors } = await open(kChromiums.swiftshader, {
       init: `(() => {

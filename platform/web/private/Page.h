@@ -57,6 +57,9 @@ int ondrava_gl_max_size(int form);
 // frame's row of bits in a row of texels); 0 where it cannot be had. With no
 // layers the texture goes.
 int ondrava_gl_frames(int form, int width, int height, int layers);
+// Whether the graphics card holds the frames of the texture (it may have
+// lacked the memory for them), asked once before they are first shown.
+int ondrava_gl_frames_held(int form);
 // Fills a layer from `bits`: `rows` texel rows of `width` texels, then a
 // last row of `rest` texels.
 void ondrava_gl_upload(int form, int layer, const std::uint8_t* bits, int width, int rows,

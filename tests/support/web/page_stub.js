@@ -46,6 +46,7 @@ mergeInto(LibraryManager.library, {
   ondrava_gl_create: function () { return 0; },
   ondrava_gl_max_size: function () { return 0; },
   ondrava_gl_frames: function () { return 0; },
+  ondrava_gl_frames_held: function () { return 0; },
   ondrava_gl_upload: function () {},
   ondrava_gl_show: function () {},
   ondrava_present_forced: function () { return 0; },
