@@ -15,5 +15,7 @@ void RunMessagesFor(std::chrono::milliseconds duration);
 
 // CPU time of the whole process, user and system, in seconds.
 double ProcessCpuSeconds();
+// CPU time of the calling thread, in seconds.
+double ThreadCpuSeconds();
 
 }  // namespace bench

@@ -72,6 +72,7 @@ for (const [caption, times] of Object.entries(builds)) {
 
 const playing = await browser.newPage({ viewport: { width: 1200, height: 800 } });
 await playing.goto(url);
+await playing.locator('.ondrava-window:not([hidden])').first().waitFor();
 await playing.evaluate(() => {
   const video = Array.from(OndravaPage.forms.values())[1];
   _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientWidth, 800);

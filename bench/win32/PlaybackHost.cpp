@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
-#include "platform/window/Application.h"
 
 namespace bench {
 
 void ChooseDisplay() {}
 
 // Sleeps until a message arrives or the time is up, so that waiting costs
-// nothing the program's own playback would not.
+// nothing the program's own playback would not; the time is looked at after
+// every message (where painting takes longer than a frame, new ones keep
+// coming and the queue is never empty).
 void RunMessagesFor(std::chrono::milliseconds duration) {
   const auto deadline = std::chrono::steady_clock::now() + duration;
   for (;;) {
@@ -20,17 +21,33 @@ void RunMessagesFor(std::chrono::milliseconds duration) {
     if (left.count() <= 0) return;
     MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left.count()), QS_ALLINPUT,
                                 MWMO_INPUTAVAILABLE);
-    Application->ProcessMessages();
+    MSG message;
+    while (std::chrono::steady_clock::now() < deadline &&
+           PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
   }
 }
+
+namespace {
+
+double Seconds(const FILETIME& t) {
+  return ((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+}
+
+}  // namespace
 
 double ProcessCpuSeconds() {
   FILETIME created, exited, kernel, user;
   if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
-  const auto seconds = [](const FILETIME& t) {
-    return ((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-  };
-  return seconds(kernel) + seconds(user);
+  return Seconds(kernel) + Seconds(user);
+}
+
+double ThreadCpuSeconds() {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+  return Seconds(kernel) + Seconds(user);
 }
 
 }  // namespace bench

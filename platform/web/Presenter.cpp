@@ -158,6 +158,15 @@ void Presenter::PresentOnCanvas(const TFormCanvas::Surface& surface) {
   ondrava_form_put(form_, rgba_.data(), surface.x, surface.y, width, height);
 }
 
+void Presenter::Measured(double ms) {
+  choice_.Measured(ms);
+  // Settled on the 2D canvas: the frames leave the graphics card's memory.
+  if (uploaded_ && !choice_.MayUseWebGl()) {
+    ondrava_gl_frames(form_, 0, 0, 0);
+    uploaded_ = false;
+  }
+}
+
 void Presenter::Lost() {
   choice_.WebGlLost();
   uploaded_ = false;

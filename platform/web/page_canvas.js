@@ -17,7 +17,7 @@ mergeInto(LibraryManager.library, {
     },
     // Shows `canvas` in the client area in place of the one there, at the
     // client area's device pixels (a canvas given its size again is
-    // cleared: only a new size is given).
+    // cleared: only a new size is given). The one that goes keeps no pixels.
     show: function (form, canvas) {
       if (form.canvas === canvas) return;
       const device = OndravaForms.clientDevice(form);
@@ -25,8 +25,13 @@ mergeInto(LibraryManager.library, {
         canvas.width = device.width;
         canvas.height = device.height;
       }
-      if (form.canvas) form.canvas.replaceWith(canvas);
-      else form.client.appendChild(canvas);
+      if (form.canvas) {
+        form.canvas.replaceWith(canvas);
+        form.canvas.width = 0;
+        form.canvas.height = 0;
+      } else {
+        form.client.appendChild(canvas);
+      }
       form.canvas = canvas;
       OndravaCanvas.name(form);
     },

@@ -28,7 +28,7 @@ class Presenter {
 
   // The page's reports: what the last measured present cost, and the
   // context of WebGL2 lost or back.
-  void Measured(double ms) { choice_.Measured(ms); }
+  void Measured(double ms);
   void Lost();
   void Restored();
 
