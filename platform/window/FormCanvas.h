@@ -50,9 +50,14 @@ class TFormCanvas {
   // hides, and the window's word that the repaint asked for has been scheduled.
   Surface CopySurface();
   void Clear();
-  void RepaintDelivered() { repaint_pending_ = false; }
-  // Draws the platform has handed to the window so far.
+  void RepaintDelivered() {
+    repaint_pending_ = false;
+    ++repaints_;
+  }
+  // Draws the platform has handed to the window so far, and the repaints it
+  // delivered (one repaint shows whatever draw is current then).
   std::uint64_t DrawCount() const { return draws_.load(); }
+  std::uint64_t RepaintCount() const { return repaints_.load(); }
   // Measuring seam: called on the drawing thread after every draw that showed pixels.
   void SetDrawObserver(std::function<void(const TBitmap*)> observer) {
     draw_observer_ = std::move(observer);
@@ -64,6 +69,7 @@ class TFormCanvas {
   std::function<bool()> request_repaint_;
   std::atomic<bool> repaint_pending_{false};
   std::atomic<std::uint64_t> draws_{0};
+  std::atomic<std::uint64_t> repaints_{0};
   std::function<void(const TBitmap*)> draw_observer_;
   std::function<void(Frames)> preparer_;
 };
