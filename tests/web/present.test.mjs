@@ -26,14 +26,10 @@ const kSampler = `(() => {
     const now = new Date();
     return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
   };
-  const fnv = (bits) => {
-    let hash = 0x811c9dc5;
-    for (let i = 0; i < bits.length; i++) hash = Math.imul(hash ^ bits.charCodeAt(i), 0x01000193) >>> 0;
-    return hash;
-  };
   let sampling = null;
-  window.ondravaSample = (seconds) => new Promise((resolve) => {
-    sampling = { until: performance.now() + seconds * 1000, samples: [], resolve };
+  // Samples for \`seconds\` and at least \`least\` of them, however long those take.
+  window.ondravaSample = (seconds, least) => new Promise((resolve) => {
+    sampling = { until: performance.now() + seconds * 1000, least, samples: [], resolve };
   });
   const frame = () => {
     requestAnimationFrame(frame);
@@ -41,9 +37,9 @@ const kSampler = `(() => {
     if (!taking) return;
     const before = msOfDay();
     setTimeout(() => {
-      const shown = ondravaCanvasBits();
-      taking.samples.push({ before, after: msOfDay(), hash: shown ? fnv(shown.bits) : null, shows: ondravaShows() });
-      if (performance.now() > taking.until && sampling === taking) {
+      const after = msOfDay();
+      taking.samples.push({ before, after, hash: ondravaCanvasHash(), shows: ondravaShows() });
+      if (performance.now() > taking.until && taking.samples.length >= taking.least && sampling === taking) {
         sampling = null;
         taking.resolve(taking.samples);
       }
@@ -101,8 +97,7 @@ function hashesOf(animation, side) {
 // readings of the clock, at `side` × `side`; `shows`, the way they were drawn.
 async function assertClockFrameAtEachRefresh(page, animation, shows, what, side = 200, seconds = 1.5) {
   const hashes = hashesOf(animation, side);
-  const samples = await page.evaluate((s) => window.ondravaSample(s), seconds);
-  assert.ok(samples.length >= 3, what + ': ' + samples.length + ' refreshes sampled');
+  const samples = await page.evaluate((s) => window.ondravaSample(s, 5), seconds);
   for (const [k, sample] of samples.entries()) {
     const frames = new Set();
     for (let t = sample.before - 1; t <= sample.after + 1; t++) frames.add(Math.floor(t) % kFrames);

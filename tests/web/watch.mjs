@@ -10,7 +10,8 @@
 //   day at which the picture on show was first presented (a present of the
 //   same picture later keeps that moment);
 // - ondravaCanvas(): the canvas on show, and ondravaCanvasBits(): its pixels
-//   as one character a device pixel, row by row, '1' black and '0' white;
+//   as one character a device pixel, row by row, '1' black and '0' white
+//   (and ondravaCanvasHash(), the FNV-1a of those characters);
 // - ondravaShows(): 'webgl' or '2d', the way the canvas on show was drawn.
 export const kPageWatch = `(() => {
   if (window.ondravaWatch) return;
@@ -58,7 +59,7 @@ export const kPageWatch = `(() => {
     const canvas = ondravaCanvas();
     return canvas ? (canvas.getContext('webgl2') ? 'webgl' : '2d') : null;
   };
-  window.ondravaCanvasBits = () => {
+  const read = () => {
     const canvas = ondravaCanvas();
     if (!canvas || !canvas.width || !canvas.height) return null;
     const copy = document.createElement('canvas');
@@ -66,9 +67,22 @@ export const kPageWatch = `(() => {
     copy.height = canvas.height;
     const context = copy.getContext('2d');
     context.drawImage(canvas, 0, 0);
-    const data = context.getImageData(0, 0, copy.width, copy.height).data;
-    const bits = new Array(copy.width * copy.height);
-    for (let i = 0; i < bits.length; i++) bits[i] = data[i * 4] < 128 ? '1' : '0';
-    return { width: copy.width, height: copy.height, bits: bits.join('') };
+    return { width: copy.width, height: copy.height, data: context.getImageData(0, 0, copy.width, copy.height).data };
+  };
+  window.ondravaCanvasBits = () => {
+    const shown = read();
+    if (!shown) return null;
+    const bits = new Array(shown.width * shown.height);
+    for (let i = 0; i < bits.length; i++) bits[i] = shown.data[i * 4] < 128 ? '1' : '0';
+    return { width: shown.width, height: shown.height, bits: bits.join('') };
+  };
+  // The FNV-1a of what ondravaCanvasBits gives, without making it: cheap
+  // enough to take at every refresh of a large canvas.
+  window.ondravaCanvasHash = () => {
+    const shown = read();
+    if (!shown) return null;
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < shown.data.length; i += 4) hash = Math.imul(hash ^ (shown.data[i] < 128 ? 49 : 48), 0x01000193);
+    return hash >>> 0;
   };
 })()`;
