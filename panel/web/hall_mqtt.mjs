@@ -5,16 +5,19 @@
 // through layers of streams; a flood of pings is cheaper here.
 //
 // connectBroker(url, options) returns a client at once and connects in the
-// background; it says 'connect' on every accepted connection (subscribing
-// again to what was asked), 'message' (topic, payload bytes), 'close' when a
-// connection ends and 'offline' when it is about to try again, every
-// reconnectPeriod ms, until end(). What is published while no connection is
-// up is dropped: the hall says its state again on 'connect'.
+// background, with a new client id at every connection (one a stranger
+// learnt is no use to it the next time); it says 'connect' on every accepted
+// connection (subscribing again to what was asked), 'message' (topic,
+// payload bytes), 'close' when a connection ends or could not be made and
+// 'offline' when it is about to try again, every reconnectPeriod ms, until
+// end(). What is published while no connection is up is dropped: the hall
+// asks and says again on 'connect'.
 const kConnect = 1, kConnAck = 2, kPublish = 3, kPubAck = 4, kSubscribe = 8, kPingReq = 12;
 const kDisconnect = 14;
-// The broker's packets are small (it takes none above 2048 bytes); one that
-// says it is larger than this ends the connection before it is gathered.
-const kLargestPacket = 1 << 16;
+// The hall's packets are small (its messages are under 1 KB); a larger one,
+// which a broker that does not bound them may pass from a stranger, is
+// skipped as it arrives, without being gathered, and the connection stays.
+export const kLargestPacket = 4096;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8', { fatal: true });
@@ -45,9 +48,12 @@ export function packet(type, flags, body) {
   return bytes;
 }
 
-export function connectPacket(clientId, keepaliveSeconds) {
+// A clean session; with `username` and `password`, a broker's account.
+export function connectPacket(clientId, keepaliveSeconds, { username = null, password = null } = {}) {
+  const flags = 0x02 | (username !== null ? 0x80 : 0) | (password !== null ? 0x40 : 0);
   return packet(kConnect, 0, [
-    ...utf8String('MQTT'), 4, 0x02, keepaliveSeconds >> 8, keepaliveSeconds & 0xff, ...utf8String(clientId),
+    ...utf8String('MQTT'), 4, flags, keepaliveSeconds >> 8, keepaliveSeconds & 0xff, ...utf8String(clientId),
+    ...(username !== null ? utf8String(username) : []), ...(password !== null ? utf8String(password) : []),
   ]);
 }
 
@@ -68,11 +74,19 @@ export function publishPacket(topic, payload, retain) {
 export class PacketReader {
   constructor() {
     this.pending = new Uint8Array(0);
+    this.skipping = 0;  // bytes still to pass of a packet too large
+    this.skipped = 0;  // packets skipped so far
   }
 
-  // The whole packets `bytes` completes, as { type, flags, body }; throws
-  // at a packet larger than kLargestPacket or a malformed length.
+  // The whole packets `bytes` completes, as { type, flags, body }; a packet
+  // larger than kLargestPacket is passed over as its bytes come. Throws at
+  // a malformed length, after which the stream cannot be read on.
   add(bytes) {
+    if (this.skipping > 0) {
+      const passed = Math.min(this.skipping, bytes.length);
+      this.skipping -= passed;
+      bytes = bytes.subarray(passed);
+    }
     const joined = new Uint8Array(this.pending.length + bytes.length);
     joined.set(this.pending, 0);
     joined.set(bytes, this.pending.length);
@@ -80,7 +94,15 @@ export class PacketReader {
     let at = 0;
     for (;;) {
       const header = this.header(joined, at);
-      if (!header || header.end + header.length > joined.length) break;
+      if (!header) break;
+      if (header.length > kLargestPacket) {
+        this.skipped += 1;
+        const here = Math.min(header.length, joined.length - header.end);
+        this.skipping = header.length - here;
+        at = header.end + here;
+        continue;
+      }
+      if (header.end + header.length > joined.length) break;
       packets.push({ type: joined[at] >> 4, flags: joined[at] & 0x0f,
                      body: joined.subarray(header.end, header.end + header.length) });
       at = header.end + header.length;
@@ -95,10 +117,7 @@ export class PacketReader {
       const index = at + 1 + k;
       if (index >= bytes.length) return null;
       length += (bytes[index] & 0x7f) * 128 ** k;
-      if ((bytes[index] & 0x80) === 0) {
-        if (length > kLargestPacket) throw new Error('MQTT packet of ' + length + ' bytes');
-        return { end: index + 1, length };
-      }
+      if ((bytes[index] & 0x80) === 0) return { end: index + 1, length };
     }
     throw new Error('malformed MQTT length');
   }
@@ -122,14 +141,19 @@ export function publication(flags, body) {
   return { topic, qos, id, payload: body.slice(2 + topicLength + idLength) };
 }
 
+const randomClientId = () => 'ondrava-' + Array.from(crypto.getRandomValues(new Uint8Array(12)),
+  (byte) => byte.toString(16).padStart(2, '0')).join('');
+
 class HallMqttClient {
-  constructor(url, { keepalive = 10, connectTimeout = 4000, reconnectPeriod = 1000 } = {}) {
+  constructor(url, { keepalive = 10, connectTimeout = 4000, reconnectPeriod = 1000, username = null,
+                     password = null } = {}) {
     this.url = url;
     this.keepalive = keepalive;
     this.connectTimeout = connectTimeout;
     this.reconnectPeriod = reconnectPeriod;
-    this.clientId = 'ondrava-' + Array.from(crypto.getRandomValues(new Uint8Array(6)),
-      (byte) => byte.toString(16).padStart(2, '0')).join('');
+    this.account = { username, password };
+    this.clientId = null;
+    this.connections = 0;  // accepted so far
     this.listeners = new Map();
     this.topics = [];
     this.connected = false;
@@ -183,8 +207,9 @@ class HallMqttClient {
     this.socket = socket;
     this.reader = new PacketReader();
     this.heard = true;
+    this.clientId = randomClientId();
     this.timeout = setTimeout(() => this.lost(socket), this.connectTimeout);
-    socket.onopen = () => socket.send(connectPacket(this.clientId, this.keepalive));
+    socket.onopen = () => socket.send(connectPacket(this.clientId, this.keepalive, this.account));
     socket.onmessage = (event) => this.arrived(socket, new Uint8Array(event.data));
     socket.onclose = () => this.lost(socket);
     socket.onerror = () => this.lost(socket);
@@ -216,6 +241,7 @@ class HallMqttClient {
     this.connected = true;
     if (this.topics.length) this.send(subscribePacket(this.packetId(), this.topics));
     this.pinger = setInterval(() => this.ping(socket), this.keepalive * 1000);
+    this.connections += 1;
     this.emit('connect');
   }
 

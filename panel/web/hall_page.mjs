@@ -16,6 +16,12 @@ const kConnectTimeoutMs = 4000;
 const kReconnectMs = 1000;
 // A page that serves this page answers a probe of its own within this.
 const kProbeMs = 5000;
+// The longest address a link may name for the page or the broker; a
+// follower's link fits a QR code with room to spare.
+export const kLongestAddress = 1000;
+// The broker's account of a leading page (./scripts/hoersaal makes its
+// password for each hall): the leader's link names the password.
+const kLeaderAccount = 'leitung';
 
 function element(tag, attributes = {}, ...children) {
   const node = document.createElement(tag);
@@ -30,15 +36,17 @@ function button(text, onClick) {
   return node;
 }
 
-// An address of one of `protocols`, or null.
+// An address of one of `protocols`, not longer than kLongestAddress, or null.
 function addressOf(text, protocols) {
+  if (text.length > kLongestAddress) return null;
   try {
     const url = new URL(text);
-    return protocols.includes(url.protocol) ? url.href : null;
+    return protocols.includes(url.protocol) && url.href.length <= kLongestAddress ? url.href : null;
   } catch {
     return null;
   }
 }
+const kTooLong = 'Die Adresse ist zu lang (höchstens ' + kLongestAddress + ' Zeichen).';
 const brokerUrl = (text) => addressOf(text, ['ws:', 'wss:']);
 const pageUrl = (text) => addressOf(text, ['http:', 'https:']);
 
@@ -121,22 +129,39 @@ const programReady = new Promise((resolve) => {
   else window.addEventListener('ondrava-program', () => resolve(window.OndravaProgram), { once: true });
 });
 
-function connect(url) {
-  return connectBroker(url, { keepalive: 10, connectTimeout: kConnectTimeoutMs, reconnectPeriod: kReconnectMs });
+// The hall's password for leading where the leader's link named it
+// (hall_start.js took it out of the address at once); never shown.
+const leaderPassword = window.ondravaHallPassword || null;
+delete window.ondravaHallPassword;
+
+function connect(url, account = {}) {
+  return connectBroker(url, { keepalive: 10, connectTimeout: kConnectTimeoutMs, reconnectPeriod: kReconnectMs,
+                              ...account });
 }
 
-// Connects to the first of `urls` that answers; null when none does.
-async function firstAnswering(urls) {
+// Connects to the first of `urls` that answers; null when none does. A
+// connection that fails (a refused handshake, say) is given up at once.
+async function firstAnswering(urls, account) {
   for (const url of urls) {
-    const client = connect(url);
+    const client = connect(url, account);
     const answered = await new Promise((resolve) => {
       const timer = setTimeout(() => resolve(false), kConnectTimeoutMs);
       client.once('connect', () => { clearTimeout(timer); resolve(true); });
+      client.once('close', () => { clearTimeout(timer); resolve(false); });
     });
     if (answered) return { client, url };
     client.end(true);
   }
   return null;
+}
+
+// The QR code of a link, or a word why there is none.
+function qrOf(link) {
+  try {
+    return qrSvg(link);
+  } catch {
+    return element('p', {}, 'Für einen QR-Code ist dieser Link zu lang: bitte den Link weitergeben.');
+  }
 }
 
 const bar = document.getElementById('ondrava-hall');
@@ -151,7 +176,7 @@ class Leading {
     this.url = url;
     this.rules = new HallLeader({
       program: window.OndravaProgram,
-      send: (topic, payload, retain) => client.publish(topic, payload, { retain, qos: 0 }),
+      send: (topic, payload) => client.publish(topic, payload, { qos: 0 }),
     });
     client.on('connect', () => {
       this.say('Verbunden mit ' + url);
@@ -159,7 +184,7 @@ class Leading {
     });
     client.on('message', (topic, payload) => this.rules.received(topic, payload));
     client.on('offline', () => this.say('Keine Verbindung zum Broker ' + url + ' – neuer Versuch …'));
-    client.subscribe([hall.topics.pings(this.rules.room), hall.topics.state(this.rules.room)]);
+    client.subscribe([hall.topics.pings(this.rules.room)]);
     this.ticker = setInterval(() => this.rules.tick(), kTickMs);
     this.counter = setInterval(() => this.count(), 1000);
     this.showBox();
@@ -167,20 +192,23 @@ class Leading {
     this.rules.connected();
   }
 
-  status() { return { role: 'leader', sent: this.rules.said.text, ...this.rules.status() }; }
+  status() {
+    return { role: 'leader', sent: this.rules.said.text, connections: this.client.connections,
+             clientId: this.client.clientId, ...this.rules.status() };
+  }
 
   say(text) { this.line.textContent = text; }
 
+  // Those that proved, with their last ping, the key agreed and the leader's clock.
   count() {
-    const { following, estimated } = this.rules.status();
-    this.followers.textContent = (following === 1 ? '1 folgt' : following + ' folgen') + ', ' +
-                                 estimated + ' mit abgeglichener Uhr';
+    const { following } = this.rules.status();
+    this.followers.textContent = followingText(following);
   }
 
   showBox() {
     const room = this.rules.room;
     this.line = element('p', { class: 'ondrava-hall-line', 'aria-live': 'polite' });
-    this.followers = element('p', { id: 'ondrava-hall-followers' }, '0 folgen, 0 mit abgeglichener Uhr');
+    this.followers = element('p', { id: 'ondrava-hall-followers' }, followingText(0));
     this.linkPlace = element('div', { class: 'ondrava-hall-link' }, element('p', {}, 'Link wird ermittelt …'));
     this.box = element('div', { id: 'ondrava-hall-box', role: 'dialog', 'aria-labelledby': 'ondrava-hall-title' },
       element('h2', { id: 'ondrava-hall-title' }, 'Hörsaal ' + room),
@@ -191,22 +219,24 @@ class Leading {
         button('Leitung beenden', () => this.stop())));
     document.body.append(this.box);
     leadButton.textContent = 'Hörsaal ' + room;
-    pageAddress(this.url).then((page) => (page ? this.showLink(page) : this.askPage()));
+    const kept = fragment().get('seite') || '';
+    if (kept.length > kLongestAddress) this.askPage('Die Adresse der Seite im Link ist zu lang (höchstens ' + kLongestAddress + ' Zeichen).');
+    else pageAddress(this.url).then((page) => (page ? this.showLink(page) : this.askPage()));
   }
 
   showLink(page) {
     const link = followerLink(page, this.rules.room, this.url);
     const anchor = element('a', { href: link, id: 'ondrava-hall-link', target: '_blank', rel: 'noopener' }, link);
     this.linkPlace.replaceChildren(element('p', {}, 'Link für die Studierenden:'), element('p', {}, anchor),
-                                   element('div', { class: 'ondrava-hall-qr' }, qrSvg(link)));
+                                   element('div', { class: 'ondrava-hall-qr' }, qrOf(link)));
   }
 
   // From disk, where the broker's server does not serve this page: the
   // lecturer names where students find it, kept in this page's address.
-  askPage() {
-    const input = element('input', { type: 'url', id: 'ondrava-hall-page', required: '',
+  askPage(problem = '') {
+    const input = element('input', { type: 'url', id: 'ondrava-hall-page', required: '', maxlength: kLongestAddress,
                                       placeholder: 'https://server.example/ondrava.html' });
-    const error = element('p', { class: 'ondrava-hall-error', role: 'alert' });
+    const error = element('p', { class: 'ondrava-hall-error', role: 'alert' }, problem);
     const form = element('form', {},
       element('label', { for: 'ondrava-hall-page' }, 'Adresse, unter der die Studierenden diese Seite finden'),
       input, error, element('p', { class: 'ondrava-hall-buttons' }, element('button', { type: 'submit' }, 'Übernehmen')));
@@ -214,7 +244,8 @@ class Leading {
       event.preventDefault();
       const page = pageUrl(input.value.trim());
       if (!page) {
-        error.textContent = 'Bitte eine Adresse mit http:// oder https:// angeben.';
+        error.textContent = input.value.trim().length > kLongestAddress ? kTooLong
+          : 'Bitte eine Adresse mit http:// oder https:// angeben.';
         return;
       }
       const kept = fragment();
@@ -247,7 +278,7 @@ class Leading {
 function askBroker(problem) {
   return new Promise((resolve) => {
     const input = element('input', { type: 'url', id: 'ondrava-hall-broker', placeholder: 'wss://broker.example:8081/',
-                                     required: '', autocomplete: 'url' });
+                                     required: '', autocomplete: 'url', maxlength: kLongestAddress });
     const error = element('p', { class: 'ondrava-hall-error', role: 'alert' }, problem || '');
     const form = element('form', {},
       element('h2', { id: 'ondrava-hall-ask-title' }, 'Hörsaal leiten'),
@@ -260,7 +291,8 @@ function askBroker(problem) {
       event.preventDefault();
       const url = brokerUrl(input.value.trim());
       if (!url) {
-        error.textContent = 'Bitte eine Adresse mit ws:// oder wss:// angeben.';
+        error.textContent = input.value.trim().length > kLongestAddress ? kTooLong
+          : 'Bitte eine Adresse mit ws:// oder wss:// angeben.';
         return;
       }
       box.remove();
@@ -276,19 +308,26 @@ async function lead() {
   leadButton.disabled = true;
   try {
     await programReady;
-    const candidates = [originBroker(), brokerUrl(fragment().get('broker') || '')].filter(Boolean);
-    let found = candidates.length ? await firstAnswering(candidates) : null;
+    const named = fragment().get('broker') || '';
+    const candidates = [originBroker(), brokerUrl(named)].filter(Boolean);
+    const account = leaderPassword ? { username: kLeaderAccount, password: leaderPassword } : {};
+    let found = candidates.length ? await firstAnswering(candidates, account) : null;
     let problem = candidates.length ? 'Kein Broker antwortet unter ' + candidates.join(', ') + '.' : '';
+    if (named.length > kLongestAddress) problem = kTooLong;
     while (!found) {
       const url = await askBroker(problem);
       if (!url) return;
-      found = await firstAnswering([url]);
+      found = await firstAnswering([url], account);
       problem = 'Kein Broker antwortet unter ' + url + '.';
     }
     current = new Leading(found.client, found.url);
   } finally {
     leadButton.disabled = false;
   }
+}
+
+function followingText(count) {
+  return count === 1 ? '1 Gerät folgt mit abgeglichener Uhr' : count + ' Geräte folgen mit abgeglichener Uhr';
 }
 
 // ---- following ----
@@ -318,7 +357,10 @@ class Following {
     });
   }
 
-  status() { return { role: 'follower', ...(this.rules ? this.rules.status() : { room: this.room, phase: 'connecting' }) }; }
+  status() {
+    return { role: 'follower', connections: this.client ? this.client.connections : 0,
+             ...(this.rules ? this.rules.status() : { room: this.room, phase: 'connecting' }) };
+  }
 
   leave() {
     this.left = true;
@@ -339,12 +381,15 @@ window.OndravaHall = { status: () => (current ? current.status() : { role: null 
 const asked = fragment();
 if (asked.has('folgen')) {
   const room = asked.get('folgen');
-  const url = brokerUrl(asked.get('broker') || '') || originBroker();
+  const named = asked.get('broker') || '';
+  const url = brokerUrl(named) || (named ? null : originBroker());
   if (hall.isRoom(room) && url) {
     leadButton.hidden = true;
     current = new Following(room, url);
   } else {
-    bar.append(element('span', { role: 'alert' }, 'Dieser Link nennt keinen gültigen Hörsaal.'));
+    const why = named.length > kLongestAddress ? 'Dieser Link nennt einen Broker mit zu langer Adresse.'
+      : 'Dieser Link nennt keinen gültigen Hörsaal.';
+    bar.append(element('span', { role: 'alert' }, why));
   }
 }
 

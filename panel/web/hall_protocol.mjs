@@ -1,14 +1,24 @@
 // The lecture hall's messages, for the page and for the node clients that
-// test and measure it: a room named after the leading page's public key
-// (ECDSA P-256); the room's state, signed by that key; and the answers to
-// clock pings, gathered into batches that are signed once each: a batch's
-// answers are the leaves of a hash tree whose root is signed, and each
-// follower gets its own leaf with the hashes that lead from it to the root.
-// Reading a message checks everything that costs little (its size, form,
-// key and values) before anything that costs much; checking a signature is
-// a step of its own (`verified`), for the rules to budget. Nothing here
-// touches the page, the network or a timer.
+// test and measure it. A room is named after the leading page's two public
+// keys: one to sign with (ECDSA P-256), one to agree keys with (X25519). On
+// the room's topics:
+// - the state (`state`): animation, frame count, delay, playing / paused /
+//   stopped, the random generator's state, the frame held, a number that
+//   grows with each change, and the leader's clock, signed. Followers take
+//   it as a sign that the state changed and ask the leader for it; only the
+//   end they take from it, its signature checked.
+// - pings (`ping/<id>`): a follower's nonce, and its own X25519 key, made
+//   for this following.
+// - answers (`pong/<id>`): the leader's times for the clock and its state,
+//   each with a MAC under the key that the leader and that follower alone
+//   derive from their keys. Checking one costs a hash, however many
+//   strangers forge: none of them crowds out the leader's.
+// Reading a message checks what costs little (its size, its keys, its MAC)
+// before anything is parsed. Nothing here touches the page, the network or
+// a timer.
+import { x25519 } from '@noble/curves/ed25519.js';
 import { p256 } from '@noble/curves/nist.js';
+import { hmac } from '@noble/hashes/hmac.js';
 import { sha256 } from '@noble/hashes/sha2.js';
 import { bytesToHex, concatBytes, hexToBytes, randomBytes, utf8ToBytes } from '@noble/hashes/utils.js';
 
@@ -16,13 +26,9 @@ import kLimits from './hall_limits.mjs';
 
 export const limits = kLimits;
 
-// A message longer than this is dropped unread; the broker refuses longer packets too.
+// A message longer than this is dropped unread; the broker refuses longer ones too.
 export const kMaxMessageBytes = 1024;
-const kMaxPingBytes = 64;
-// Answers in one batch at most: a tree of depth 6, which keeps each
-// follower's answer (its leaf and six hashes) well under kMaxMessageBytes.
-export const kBatchLeaves = 64;
-const kTreeDepth = Math.log2(kBatchLeaves);
+const kMaxPingBytes = 200;
 
 const kRoomAlphabet = 'abcdefghijklmnopqrstuvwxyz234567';
 const kRoomLength = 12;
@@ -31,7 +37,11 @@ const kRoomPattern = new RegExp('^[' + kRoomAlphabet + ']{' + kRoomLength + '}$'
 const kTokenPattern = /^[0-9a-f]{16}$/;
 const isToken = (text) => typeof text === 'string' && kTokenPattern.test(text);
 const randomToken = () => bytesToHex(randomBytes(8));
-const isHash = (text) => typeof text === 'string' && /^[0-9a-f]{64}$/.test(text);
+const kSigningKeyPattern = /^0[23][0-9a-f]{64}$/;
+const kAgreeingKeyPattern = /^[0-9a-f]{64}$/;
+// A MAC: the first 16 bytes of HMAC-SHA-256, in hex.
+const kMacHex = 32;
+const kMacPattern = /^[0-9a-f]{32}$/;
 
 export const Mode = { stopped: 0, paused: 1, playing: 2 };
 
@@ -55,10 +65,10 @@ export function pingSender(room, topic) {
   return isFollowerId(id) ? id : null;
 }
 
-// The first 60 bits of the key's SHA-256, in base 32: a room code nobody can
-// take over without the key.
-export function roomOf(publicKey) {
-  const hash = sha256(publicKey);
+// The first 60 bits of the SHA-256 of the leader's two keys (their hex), in
+// base 32: a room nobody can take over without both keys' secrets.
+export function roomOf(signingKeyHex, agreeingKeyHex) {
+  const hash = sha256(utf8ToBytes(signingKeyHex + agreeingKeyHex));
   let bits = 0, value = 0, room = '';
   for (const byte of hash) {
     value = (value << 8) | byte;
@@ -73,21 +83,53 @@ export function roomOf(publicKey) {
   return room;
 }
 
-// A key pair made for one leading: its secret stays in this object, which
-// counts its signatures.
+// The key both sides of a following derive: from the one's secret and the
+// other's public agreeing key, bound to the room and the follower's id.
+function agreedKey(secret, otherPublicHex, room, id) {
+  const shared = x25519.getSharedSecret(secret, hexToBytes(otherPublicHex));
+  return hmac.create(sha256, sha256(concatBytes(utf8ToBytes('ondrava-hoersaal\n' + room + '\n' + id + '\n'), shared)));
+}
+
+// The MAC of `bytes` under an agreed key.
+function macOf(key, bytes) { return bytesToHex(key.clone().update(bytes).digest().subarray(0, kMacHex / 2)); }
+
+// Whether two MACs in hex are alike, in a time that tells nothing of where they differ.
+function sameMac(a, b) {
+  let differ = a.length ^ b.length;
+  for (let i = 0; i < a.length && i < b.length; i++) differ |= a.charCodeAt(i) ^ b.charCodeAt(i);
+  return differ === 0;
+}
+
+// A key pair made for one leading: its secrets stay in this object, which
+// counts its signatures and its key agreements.
 export function makeLeaderKey() {
-  const secretKey = p256.utils.randomSecretKey();
-  const publicKey = p256.getPublicKey(secretKey, true);
+  const signingSecret = p256.utils.randomSecretKey();
+  const agreeingSecret = x25519.utils.randomSecretKey();
+  const publicKeyHex = bytesToHex(p256.getPublicKey(signingSecret, true));
+  const agreeingKeyHex = bytesToHex(x25519.getPublicKey(agreeingSecret));
   const key = {
-    room: roomOf(publicKey),
-    publicKeyHex: bytesToHex(publicKey),
+    room: roomOf(publicKeyHex, agreeingKeyHex),
+    publicKeyHex,
+    agreeingKeyHex,
     signatures: 0,
+    agreements: 0,
     sign: (body) => {
       key.signatures += 1;
-      return bytesToHex(p256.sign(utf8ToBytes(body), secretKey));
+      return bytesToHex(p256.sign(utf8ToBytes(body), signingSecret));
+    },
+    // The key agreed with the follower `id` whose agreeing key is `followerKeyHex`.
+    agree: (id, followerKeyHex) => {
+      key.agreements += 1;
+      return agreedKey(agreeingSecret, followerKeyHex, key.room, id);
     },
   };
   return key;
+}
+
+// A follower's own key pair, made for one following.
+export function makeFollowerKey() {
+  const secret = x25519.utils.randomSecretKey();
+  return { secret, publicKeyHex: bytesToHex(x25519.getPublicKey(secret)) };
 }
 
 // ---- the state ----
@@ -97,15 +139,18 @@ function isInt(value, [min, max]) {
 }
 const isTime = (value) => typeof value === 'number' && Number.isFinite(value);
 
-const kStateChecks = {
-  seq: (v) => isInt(v, [1, Number.MAX_SAFE_INTEGER]),
-  t: isTime,
+const kProgramChecks = {
   animation: (v) => isInt(v, kLimits.animation),
   frames: (v) => isInt(v, kLimits.frames),
   delay: (v) => isInt(v, kLimits.delay),
   mode: (v) => isInt(v, kLimits.mode),
   seed: (v) => isInt(v, kLimits.seed),
   frame: (v) => isInt(v, kLimits.frame),
+};
+const kStateChecks = {
+  seq: (v) => isInt(v, [1, Number.MAX_SAFE_INTEGER]),
+  t: isTime,
+  ...kProgramChecks,
   ended: (v) => typeof v === 'boolean',
 };
 
@@ -116,22 +161,16 @@ function hasExactly(body, checks) {
          keys.every((key) => Object.hasOwn(checks, key) && checks[key](body[key]));
 }
 
+// The program's state as the panel has it: a frame held within the frames.
+const isProgramState = (state) => hasExactly(state, kProgramChecks) && state.frame < state.frames;
+
 // A message's text; bytes that are not UTF-8 throw. One decoder for all: a
 // flood of messages should not make one each.
 const utf8 = new TextDecoder('utf-8', { fatal: true });
 function textOf(payload) {
   return typeof payload === 'string' ? payload : utf8.decode(payload);
 }
-
-// The JSON of a message no longer than `limit`, or null.
-function parsed(payload, limit) {
-  if (!payload || payload.length > limit) return null;
-  try {
-    return JSON.parse(textOf(payload));
-  } catch {
-    return null;
-  }
-}
+const bytesOf = (payload) => (typeof payload === 'string' ? utf8ToBytes(payload) : payload);
 
 function parsedText(text) {
   try {
@@ -141,140 +180,143 @@ function parsedText(text) {
   }
 }
 
+// The text of a message no longer than `limit`, or null.
+function shortText(payload, limit) {
+  if (!payload || payload.length > limit) return null;
+  try {
+    return textOf(payload);
+  } catch {
+    return null;
+  }
+}
+
 const kSignedChecks = {
   b: (v) => typeof v === 'string',
   s: (v) => typeof v === 'string' && /^[0-9a-f]{128}$/.test(v),
-  k: (v) => typeof v === 'string' && /^0[23][0-9a-f]{64}$/.test(v),
+  k: (v) => typeof v === 'string' && kSigningKeyPattern.test(v),
+  x: (v) => typeof v === 'string' && kAgreeingKeyPattern.test(v),
 };
 
-// Whether a message's key is the room's: the key verified before, else one
-// whose code is the room's. `trusted` remembers the key once a signature
-// by it held.
-function keyFits(k, room, trusted) {
-  return k === trusted.key || roomOf(hexToBytes(k)) === room;
+// Whether a message's keys are the room's: the keys known before, else ones
+// whose code is the room's. `trusted` remembers them.
+function keysFit(signing, agreeing, room, trusted) {
+  if (signing === trusted.signing && agreeing === trusted.agreeing) return true;
+  if (roomOf(signing, agreeing) !== room) return false;
+  trusted.signing = signing;
+  trusted.agreeing = agreeing;
+  return true;
 }
 
-// The body of the room's state `payload`, unverified: null for anything
-// too long, not JSON, not of the form, with values out of range or
-// another room's key. `verified` checks its signature.
-export function stateCandidate(payload, room, trusted = {}) {
-  const outer = parsed(payload, kMaxMessageBytes);
-  if (!hasExactly(outer, kSignedChecks) || !keyFits(outer.k, room, trusted)) return null;
+// A signed message: the body as its text, the signature and the keys.
+export function sealed(key, body) {
+  const text = JSON.stringify(body);
+  return JSON.stringify({ b: text, s: key.sign(text), k: key.publicKeyHex, x: key.agreeingKeyHex });
+}
+
+// What a state message says at a glance, without parsing it: the number it
+// claims and whether it claims the end; null for one too long or not text.
+// A stranger can claim anything here: it only makes a follower ask.
+export function stateGlance(payload) {
+  const text = shortText(payload, kMaxMessageBytes);
+  if (text === null) return null;
+  const seq = /\\"seq\\":([0-9]{1,15})[,}]/.exec(text);
+  return { seq: seq ? Number(seq[1]) : 0, ended: text.includes('\\"ended\\":true'), text };
+}
+
+// The signed end of the room's state `text`, or null: too long, not of the
+// form, not the room's keys, not the end. `verified` checks its signature.
+export function endCandidate(text, room, trusted = {}) {
+  const outer = parsedText(text);
+  if (!hasExactly(outer, kSignedChecks) || !keysFit(outer.k, outer.x, room, trusted)) return null;
   const body = parsedText(outer.b);
-  if (!hasExactly(body, kStateChecks) || body.frame >= body.frames) return null;
+  if (!hasExactly(body, kStateChecks) || body.frame >= body.frames || !body.ended) return null;
   return { outer, body };
 }
 
-// What a batch of answers says of the state: its number and the hash of its
-// body's text, so that a follower knows the leader's state among forgeries
-// without checking a signature of its own.
-export function stateHash(text) { return bytesToHex(sha256(utf8ToBytes(text))).slice(0, 32); }
-
-// A signed message: the body as its text, the signature and the key.
-export function sealed(key, body) {
-  const text = JSON.stringify(body);
-  return JSON.stringify({ b: text, s: key.sign(text), k: key.publicKeyHex });
-}
-
-// Whether a candidate's signature holds; the one costly step. Its key is
-// then the room's trusted key.
-export function verified(candidate, trusted = {}) {
+// Whether a candidate's signature holds; the one costly step, taken for the end alone.
+export function verified(candidate) {
   const { outer } = candidate;
-  let holds = false;
   try {
-    holds = p256.verify(hexToBytes(outer.s), utf8ToBytes(outer.b), hexToBytes(outer.k));
+    return p256.verify(hexToBytes(outer.s), utf8ToBytes(outer.b), hexToBytes(outer.k));
   } catch {
-    holds = false;
+    return false;
   }
-  if (holds) trusted.key = outer.k;
-  return holds;
 }
 
 // ---- pings and their answers ----
 
-export function pingPayload(nonce, estimated) {
-  return JSON.stringify({ nonce, e: estimated ? 1 : 0 });
+// A ping: its nonce, the follower's agreeing key, and, once it has the
+// leader's clock, a proof that it holds the key they agreed (the MAC of the
+// nonce), by which the leader counts it.
+export function pingPayload(nonce, followerKeyHex, agreed = null) {
+  const ping = { n: nonce, k: followerKeyHex };
+  if (agreed) ping.p = macOf(agreed, utf8ToBytes('im Takt\n' + nonce));
+  return JSON.stringify(ping);
 }
 
-// A ping: its nonce, and whether its sender has a clock estimate; or null.
+// A ping: its nonce, the follower's key and its proof (null without); or null.
 export function pingOf(payload) {
-  const ping = parsed(payload, kMaxPingBytes);
-  if (!hasExactly(ping, { nonce: isToken, e: (v) => v === 0 || v === 1 })) return null;
-  return { nonce: ping.nonce, estimated: ping.e === 1 };
+  const text = shortText(payload, kMaxPingBytes);
+  const ping = text === null ? null : parsedText(text);
+  const checks = { n: isToken, k: (v) => typeof v === 'string' && kAgreeingKeyPattern.test(v) };
+  if (ping && Object.hasOwn(ping, 'p')) checks.p = (v) => typeof v === 'string' && kMacPattern.test(v);
+  if (!hasExactly(ping, checks)) return null;
+  return { nonce: ping.n, followerKey: ping.k, proof: ping.p ?? null };
 }
 
-// The hash tree: leaves and nodes hashed apart, a level of odd length
-// filled with a hash no leaf or node can have.
-const kLeafTag = Uint8Array.of(0);
-const kNodeTag = Uint8Array.of(1);
-const kFill = sha256(Uint8Array.of(2));
-const leafHash = (text) => sha256(concatBytes(kLeafTag, utf8ToBytes(text)));
-const nodeHash = (left, right) => sha256(concatBytes(kNodeTag, left, right));
-
-// The root over the leaves' texts, and each leaf's path: the sibling
-// hashes from the leaf up.
-function hashTree(texts) {
-  let level = texts.map(leafHash);
-  let positions = texts.map((_, i) => i);
-  const paths = texts.map(() => []);
-  while (level.length > 1) {
-    if (level.length % 2) level.push(kFill);
-    positions.forEach((position, i) => paths[i].push(level[position ^ 1]));
-    const next = [];
-    for (let j = 0; j < level.length; j += 2) next.push(nodeHash(level[j], level[j + 1]));
-    level = next;
-    positions = positions.map((position) => position >> 1);
-  }
-  return { root: level[0], paths };
+// Whether a ping's proof is the MAC of its nonce under the agreed key.
+export function provesKey(ping, agreed) {
+  return ping.proof !== null && sameMac(ping.proof, macOf(agreed, utf8ToBytes('im Takt\n' + ping.nonce)));
 }
 
-// The root that a leaf's text and path lead to, or null.
-function rootOf(text, index, path) {
-  let hash = leafHash(text);
-  for (const sibling of path) {
-    hash = index & 1 ? nodeHash(sibling, hash) : nodeHash(hash, sibling);
-    index >>= 1;
-  }
-  return index === 0 ? bytesToHex(hash) : null;
+// The leader's answer to a ping, under the key agreed with its follower:
+// the MAC, the leader's keys, and what it says: the ping's nonce, when it
+// arrived (NTP's t2), when the answer leaves (t3), and the state with its
+// number (`said`: { seq, state }).
+export function answerPayload(key, agreed, { nonce, received }, sent, said) {
+  const body = key.publicKeyHex + key.agreeingKeyHex +
+               JSON.stringify({ n: nonce, r: received, s: sent, q: said.seq, z: said.state });
+  return macOf(agreed, utf8ToBytes(body)) + body;
 }
 
-// The leader's answers to `pings` ({id, nonce, received}, at most
-// kBatchLeaves), under one signature: [topic, payload] for each. `sent` is
-// the leader's clock as the answers leave (NTP's t3); `received` each
-// ping's arrival (t2); `said` the state last said ({seq, hash}).
-export function answerBatch(key, pings, sent, said) {
-  const texts = pings.map(({ nonce, received }) => JSON.stringify({ nonce, t: received }));
-  const { root, paths } = hashTree(texts);
-  const body = JSON.stringify({ root: bytesToHex(root), t: sent, q: said.seq, h: said.hash });
-  const s = key.sign(body);
-  return pings.map(({ id }, i) => [topics.pong(key.room, id),
-    JSON.stringify({ b: body, s, k: key.publicKeyHex, i, l: texts[i], p: paths[i].map(bytesToHex) })]);
-}
-
-const kPongChecks = {
-  ...kSignedChecks,
-  i: (v) => isInt(v, [0, kBatchLeaves - 1]),
-  l: (v) => typeof v === 'string' && v.length <= 100,
-  p: (v) => Array.isArray(v) && v.length <= kTreeDepth && v.every(isHash),
+const kSigningHex = 66;
+const kAgreeingHex = 64;
+const kAnswerChecks = {
+  n: isToken,
+  r: isTime,
+  s: isTime,
+  q: (v) => isInt(v, [0, Number.MAX_SAFE_INTEGER]),
+  z: (v) => v === null || isProgramState(v),
 };
 
-// An answer to one of this follower's pings, unverified: its nonce, the
-// leader's times (t2 and t3), the state it said last, and what `verified` checks; null for
-// anything else. `wanted(nonce)` says whether a nonce is outstanding, asked
-// before the tree's hashes are computed.
-export function pongCandidate(payload, room, trusted, wanted) {
-  const outer = parsed(payload, kMaxMessageBytes);
-  if (!hasExactly(outer, kPongChecks) || !keyFits(outer.k, room, trusted)) return null;
-  const leaf = parsedText(outer.l);
-  if (!hasExactly(leaf, { nonce: isToken, t: isTime }) || !wanted(leaf.nonce)) return null;
-  const body = parsedText(outer.b);
-  if (!hasExactly(body, { root: isHash, t: isTime, q: (v) => isInt(v, [0, Number.MAX_SAFE_INTEGER]),
-                          h: (v) => typeof v === 'string' && /^[0-9a-f]{32}$/.test(v) })) return null;
-  if (rootOf(outer.l, outer.i, outer.p.map((hash) => hexToBytes(hash))) !== body.root) return null;
-  return { outer, nonce: leaf.nonce, received: leaf.t, sent: body.t, said: { seq: body.q, hash: body.h } };
+// An answer to one of this follower's pings, its MAC checked before it is
+// parsed: its nonce, the leader's times (t2 and t3) and the state it says
+// (`said`: { seq, state }); null for anything else. `keyOf(signing,
+// agreeing)` gives the key agreed with the leader whose keys those are,
+// asked only for the room's keys (which `trusted` then remembers).
+export function answerOf(payload, room, trusted, keyOf) {
+  const text = shortText(payload, kMaxMessageBytes);
+  if (text === null || text.length < kMacHex + kSigningHex + kAgreeingHex) return null;
+  const signing = text.slice(kMacHex, kMacHex + kSigningHex);
+  const agreeing = text.slice(kMacHex + kSigningHex, kMacHex + kSigningHex + kAgreeingHex);
+  if (!kSigningKeyPattern.test(signing) || !kAgreeingKeyPattern.test(agreeing) ||
+      !keysFit(signing, agreeing, room, trusted)) return null;
+  const body = text.slice(kMacHex);
+  if (!sameMac(text.slice(0, kMacHex), macOf(keyOf(signing, agreeing), utf8ToBytes(body)))) return null;
+  const said = parsedText(body.slice(kSigningHex + kAgreeingHex));
+  if (!hasExactly(said, kAnswerChecks)) return null;
+  return { nonce: said.n, received: said.r, sent: said.s, said: { seq: said.q, state: said.z } };
+}
+
+// The key a follower agreed with the leader whose agreeing key is `leaderKeyHex`.
+export function followerAgreed(followerKey, leaderKeyHex, room, id) {
+  return agreedKey(followerKey.secret, leaderKeyHex, room, id);
 }
 
 // The local time as an epoch in ms: the clock whose time of day chooses the frame.
 export function localClock(now = Date.now()) {
   return now - new Date(now).getTimezoneOffset() * 60000;
 }
+
+// For the tests' own clients: bytes as the broker passes them.
+export { bytesOf };

@@ -1,10 +1,12 @@
 // The rules of a lecture hall, for the page, the benchmark and the tests:
 // what a leading page says and answers, and what a following page checks,
-// asks, believes and shows. Anyone on the hall's network may publish on a
+// asks, believes and shows. Anyone on an open broker may publish on a
 // room's topics, so the work and memory that messages can cost either side
-// are bounded here, whatever arrives: the leader signs at most one batch of
-// answers every kBatchMs, a follower checks at most a few signatures a
-// second, and every table keyed by what a stranger sends has a size.
+// are bounded here, whatever arrives: a follower checks each answer by a
+// MAC (a hash) and takes nothing else but a signed end, whose signatures it
+// checks a few a second; the leader agrees a key with a new follower (its
+// one costly step) within a share of its time, signs only its own states,
+// and every table keyed by what a stranger sends has a size.
 // Driven from outside: `received` for each message, `connected` and
 // `disconnected` for the connection, `tick` every kTickMs; the time comes
 // from `clock`. No DOM, no network, no timer of its own.
@@ -13,22 +15,29 @@ import * as hall from './hall_protocol.mjs';
 export const kTickMs = 50;
 
 // The leader says its state when it changes and again every kHeartbeatMs,
-// and the same message once more kReassertMs after another's message took
-// the room's retained place (an echo of its own takes nothing).
+// signed; its number grows with each change, so that a follower asks for it.
 export const kHeartbeatMs = 3000;
-const kReassertMs = 250;
-// Answers to pings leave in batches, one signature a batch, at most one
-// batch every kBatchMs: the leader signs at most 10 times a second however
-// many ping it. When more pings arrive meanwhile than a batch holds, each
-// has the same chance of a place.
+// Answers to pings leave in batches, at most one batch every kBatchMs, of
+// at most kBatchAnswers: when more pings arrive meanwhile than a batch
+// holds, each has the same chance of a place.
 export const kBatchMs = 100;
+export const kBatchAnswers = 128;
 // Pings the leader answers per follower: a bucket of this many, refilled at this rate.
 export const kPingBucket = 10;
 export const kPingsPerSecond = 5;
-// Followers the leader remembers, the one heard from longest ago forgotten first.
+// Followers the leader remembers, the one heard from longest ago forgotten
+// first: those that proved their key apart from the others, so that a
+// stranger's pings from ever new ids push out no follower in step.
 export const kMaxFollowers = 4096;
-// A follower counts as following while it has pinged within this.
+export const kMaxUnproved = 4096;
+// A follower counts as following while it has proved, within this, that it
+// holds the key agreed with the leader and the leader's clock.
 const kFollowingMs = 65000;
+// Key agreements with new followers: at most this share of the leader's
+// time, at most kAgreementsPerTick a tick, each pinging id waiting for one
+// with the same chance.
+export const kAgreementShare = 0.15;
+export const kAgreementsPerTick = 8;
 
 // A follower measures the leader's clock with bursts of pings, spaced about
 // kPingSpacingMs, the first at a random moment within kBurstSpreadMs of
@@ -47,23 +56,15 @@ export const kRetryMs = 1000;
 export const kQuickRetries = 5;
 const kFirstRetryMs = 1000;
 const kLongestRetryMs = 30000;
-// Silence while connected this long: the hall has ended. Silence of two
-// heartbeats is asked about first (a leader whose page is hidden may say
-// its state seldom, but it answers pings).
-export const kLeaderGoneMs = 30000;
-// A state older than this by the leader's clock is not taken (a replay).
-export const kStateAgeMs = 30000;
-// Signatures a follower checks: a bucket of this many for states and of
-// that many for answers, refilled at these rates; meanwhile one of the
-// messages that came waits, each with the same chance. A forger's flood
-// costs these checks, not the page's frames. A state whose signature
-// failed makes the follower ask the leader (at most every
-// kSuspiciousBurstMs): the answers name the leader's last state by number
-// and hash, which then passes without a check of its own, the leader
-// saying it again after each forgery that took its place.
-export const kStateChecks = { bucket: 4, perSecond: 2 };
-export const kPongChecks = { bucket: 8, perSecond: 4 };
-export const kSuspiciousBurstMs = 5000;
+// A state message that claims a newer state makes a follower ask the
+// leader: at once where it waits for no answer, else once kAskMs after the
+// last ask, and again every kAskMs until an answer comes (a batch answers
+// only so many of a hall that asks together). The answer says the state.
+// Silence on the state's topic of two heartbeats is asked about too.
+export const kAskMs = 500;
+// Signatures of ends a follower checks: a bucket of this many, refilled at
+// this rate; meanwhile one of those that came waits, each with the same chance.
+export const kEndChecks = { bucket: 4, perSecond: 1 };
 
 export const systemClock = {
   // Milliseconds for intervals, and the local time as an epoch in ms (what chooses frames);
@@ -106,75 +107,76 @@ class RecentMap {
     this.entries.set(key, value);
     if (this.entries.size > this.limit) this.entries.delete(this.entries.keys().next().value);
   }
+
+  delete(key) { this.entries.delete(key); }
 }
 
-// One of the items offered since it was last taken, each with the same chance.
-class OneOfMany {
+// The followers a leader knows, by id: those that proved the key agreed
+// with it, and the others, each table of its own size.
+class FollowerTable {
   constructor() {
-    this.item = null;
-    this.offered = 0;
+    this.proved = new RecentMap(kMaxFollowers);
+    this.unproved = new RecentMap(kMaxUnproved);
   }
 
-  offer(item, random) {
-    this.offered += 1;
-    if (random() * this.offered < 1) this.item = item;
+  get size() { return this.proved.size + this.unproved.size; }
+  get(id) { return this.proved.get(id) ?? this.unproved.get(id); }
+  * values() {
+    yield* this.proved.values();
+    yield* this.unproved.values();
   }
 
-  take() {
-    const item = this.item;
-    this.item = null;
-    this.offered = 0;
-    return item;
+  set(id, follower) {
+    if (follower.provedAt === -Infinity) return this.unproved.set(id, follower);
+    this.unproved.delete(id);
+    this.proved.set(id, follower);
   }
 }
 
-// The pings waiting for the next batch: the newest of each follower, at
-// most kBatchLeaves, each ping offered with the same chance of a place.
-class PingBatch {
-  constructor() { this.clear(); }
+// Up to `capacity` of the items offered since they were last taken, each
+// with the same chance of a place (reservoir sampling); items of the same
+// key take one place, the newest.
+class FairSample {
+  constructor(capacity) {
+    this.capacity = capacity;
+    this.clear();
+  }
 
-  get size() { return this.pings.length; }
+  get size() { return this.items.length; }
 
   clear() {
-    this.pings = [];
+    this.items = [];
     this.places = new Map();
     this.offered = 0;
   }
 
-  offer(ping, random) {
-    const place = this.places.get(ping.id);
+  offer(key, item, random) {
+    const place = this.places.get(key);
     if (place !== undefined) {
-      this.pings[place] = ping;
+      this.items[place] = item;
       return;
     }
     this.offered += 1;
-    let at = this.pings.length;
-    if (at >= hall.kBatchLeaves) {
+    let at = this.items.length;
+    if (at >= this.capacity) {
       at = Math.floor(random() * this.offered);
-      if (at >= hall.kBatchLeaves) return;
-      this.places.delete(this.pings[at].id);
+      if (at >= this.capacity) return;
+      this.places.delete(this.items[at].key);
     }
-    this.pings[at] = ping;
-    this.places.set(ping.id, at);
+    this.items[at] = { key, ...item };
+    this.places.set(key, at);
   }
 
   take() {
-    const pings = this.pings;
+    const items = this.items;
     this.clear();
-    return pings;
+    return items;
   }
-}
-
-function sameBytes(payload, bytes) {
-  if (!bytes || payload.length !== bytes.length) return false;
-  const view = typeof payload === 'string' ? new TextEncoder().encode(payload) : payload;
-  for (let i = 0; i < bytes.length; i++) if (view[i] !== bytes[i]) return false;
-  return true;
 }
 
 // ---- leading ----
 
-// `program`: state() gives the panel's state; `send(topic, payload, retain)`.
+// `program`: state() gives the panel's state; `send(topic, payload)`.
 export class HallLeader {
   constructor({ key = hall.makeLeaderKey(), program, send, clock = systemClock, random = Math.random }) {
     this.key = key;
@@ -184,12 +186,14 @@ export class HallLeader {
     this.clock = { ...systemClock, ...clock };
     this.random = random;
     this.seq = 0;
-    this.said = { text: null, payload: null, bytes: null, at: -Infinity, seq: 0, hash: '' };
-    this.reassertAt = null;
-    this.followers = new RecentMap(kMaxFollowers);
-    this.batch = new PingBatch();
+    this.said = { text: null, state: null, at: -Infinity, seq: 0 };
+    this.followers = new FollowerTable();
+    this.batch = new FairSample(kBatchAnswers);
+    this.agreeing = new FairSample(kAgreementsPerTick);
     this.answeredAt = -Infinity;
-    this.signingMs = 0;
+    this.agreedAt = -Infinity;
+    this.sendingMs = 0;
+    this.counts = { pings: 0, answers: 0 };
   }
 
   get room() { return this.key.room; }
@@ -200,33 +204,57 @@ export class HallLeader {
   tick() {
     const now = this.clock.now();
     const state = this.program.state();
-    if (JSON.stringify(state) !== this.said.text || now - this.said.at >= kHeartbeatMs) {
-      this.say(state);
-    } else if (this.reassertAt !== null && now >= this.reassertAt) {
-      this.reassertAt = null;
-      this.send(hall.topics.state(this.room), this.said.payload, true);
-    }
+    if (JSON.stringify(state) !== this.said.text || now - this.said.at >= kHeartbeatMs) this.say(state);
+    this.agreeWithNewFollowers(now);
     this.answerWhenDue(now);
   }
 
+  // A ping: from an id first heard, its key is agreed at the next tick;
+  // an id's key is its first (a follower makes its id and key together), and
+  // pings of the id with another key are a stranger's.
   received(topic, payload) {
     const received = this.clock.local();
     const now = this.clock.now();
-    if (topic === hall.topics.state(this.room)) {
-      if (this.reassertAt === null && !sameBytes(payload, this.said.bytes)) this.reassertAt = now + kReassertMs;
-      return;
-    }
     const id = hall.pingSender(this.room, topic);
     const ping = id && hall.pingOf(payload);
     if (!ping) return;
-    const follower = this.followers.get(id) || { bucket: new TokenBucket({ bucket: kPingBucket, perSecond: kPingsPerSecond }, now) };
+    this.counts.pings += 1;
+    let follower = this.followers.get(id);
+    if (follower && follower.key !== ping.followerKey) return;
+    if (!follower) {
+      follower = { bucket: new TokenBucket({ bucket: kPingBucket, perSecond: kPingsPerSecond }, now),
+                   key: ping.followerKey, agreed: null, provedAt: -Infinity };
+    }
     follower.seen = now;
-    follower.estimated = ping.estimated;
     this.followers.set(id, follower);
-    if (!follower.bucket.take(now)) return;
-    this.batch.offer({ id, nonce: ping.nonce, received }, this.random);
-    // A page whose timers the browser holds back (hidden) answers as pings come.
+    if (follower.agreed) this.ponder(id, follower, ping, received, now);
+    else this.agreeing.offer(id, { follower, ping, received }, this.random);
+    // A page whose timers the browser holds back (hidden) agrees and answers as pings come.
+    this.agreeWithNewFollowers(now);
     this.answerWhenDue(now);
+  }
+
+  // A ping from a follower whose key is agreed: counted where it proves the
+  // key, answered within its budget.
+  ponder(id, follower, ping, received, now) {
+    if (!follower.bucket.take(now)) return;
+    if (ping.proof !== null && hall.provesKey(ping, follower.agreed)) {
+      follower.provedAt = now;
+      this.followers.set(id, follower);
+    }
+    this.batch.offer(id, { agreed: follower.agreed, nonce: ping.nonce, received }, this.random);
+  }
+
+  agreeWithNewFollowers(now) {
+    if (!this.agreeing.size || now - this.agreedAt < kTickMs) return;
+    this.agreedAt = now;
+    const started = this.clock.elapsed();
+    for (const { key: id, follower, ping, received } of this.agreeing.take()) {
+      if (this.clock.elapsed() - started >= kAgreementShare * kTickMs) break;
+      if (this.followers.get(id) !== follower) continue;  // forgotten since
+      if (!follower.agreed) follower.agreed = this.key.agree(id, follower.key);
+      this.ponder(id, follower, ping, received, now);
+    }
   }
 
   // The signed end: followers play on, on their own clocks.
@@ -234,34 +262,35 @@ export class HallLeader {
 
   status() {
     const now = this.clock.now();
-    let following = 0, estimated = 0;
+    let following = 0;
     for (const follower of this.followers.values()) {
-      if (now - follower.seen >= kFollowingMs) continue;
-      following += 1;
-      if (follower.estimated) estimated += 1;
+      if (now - follower.seen < kFollowingMs && now - follower.provedAt < kFollowingMs) following += 1;
     }
-    return { room: this.room, seq: this.seq, following, estimated, signatures: this.key.signatures,
-             followersKnown: this.followers.size, waiting: this.batch.size };
+    return { room: this.room, seq: this.seq, following, signatures: this.key.signatures,
+             agreements: this.key.agreements, followersKnown: this.followers.size, waiting: this.batch.size,
+             agreeing: this.agreeing.size, ...this.counts };
   }
 
   say(state, ended = false) {
-    this.seq += 1;
+    const text = JSON.stringify(state);
+    if (text !== this.said.text || ended) this.seq += 1;
     const payload = hall.sealed(this.key, { seq: this.seq, t: this.clock.local(), ...state, ended });
-    this.said = { text: JSON.stringify(state), payload, bytes: new TextEncoder().encode(payload),
-                  at: this.clock.now(), seq: this.seq, hash: hall.stateHash(JSON.parse(payload).b) };
-    this.reassertAt = null;
-    this.send(hall.topics.state(this.room), payload, true);
+    this.said = { text, state, at: this.clock.now(), seq: this.seq };
+    this.send(hall.topics.state(this.room), payload);
   }
 
   answerWhenDue(now) {
     if (!this.batch.size || now - this.answeredAt < kBatchMs) return;
     this.answeredAt = now;
     const pings = this.batch.take();
-    // The answers leave once signed: their time is the clock then, as near as the last signing tells.
+    // The answers leave once made: their time is the clock then, as near as the last batch tells.
     const started = this.clock.elapsed();
-    const answers = hall.answerBatch(this.key, pings, this.clock.local() + this.signingMs, this.said);
-    this.signingMs = 0.75 * this.signingMs + 0.25 * (this.clock.elapsed() - started);
-    for (const [topic, payload] of answers) this.send(topic, payload, false);
+    const sent = this.clock.local() + this.sendingMs;
+    for (const { key: id, agreed, nonce, received } of pings) {
+      this.send(hall.topics.pong(this.room, id), hall.answerPayload(this.key, agreed, { nonce, received }, sent, this.said));
+    }
+    this.counts.answers += pings.length;
+    this.sendingMs = 0.75 * this.sendingMs + 0.25 * (this.clock.elapsed() - started);
   }
 }
 
@@ -277,9 +306,13 @@ export class ClockEstimate {
     this.bestEver = Infinity;
   }
 
-  sent(nonce, at) { this.pending.set(nonce, at); }
+  // The oldest forgotten beyond a few bursts' worth: asks go on while nobody answers.
+  sent(nonce, at) {
+    this.pending.set(nonce, at);
+    if (this.pending.size > 4 * kPingsPerBurst) this.pending.delete(this.pending.keys().next().value);
+  }
 
-  // An answer verified: its sample, or null when it answered no outstanding ping.
+  // An answer checked: its sample, or null when it answered no outstanding ping.
   answered({ nonce, received, sent, at }) {
     const asked = this.pending.get(nonce);
     if (asked === undefined) return null;
@@ -312,6 +345,7 @@ const kTexts = {
   offline: () => 'Keine Verbindung – neuer Versuch …',
   syncing: () => 'Uhr wird abgeglichen …',
   waiting: (room) => 'Warte auf Hörsaal ' + room + ' …',
+  quiet: (room) => 'Keine Antwort von Hörsaal ' + room + ' – spielt weiter, fragt weiter …',
   refused: (room) => 'Hörsaal ' + room + ': Zustand nicht übernommen',
   following: (room) => 'Folgt Hörsaal ' + room,
   ended: () => 'Hörsaal beendet',
@@ -329,31 +363,35 @@ export class HallFollower {
     this.random = random;
     this.changed = changed;
     this.id = hall.randomFollowerId();
+    this.key = hall.makeFollowerKey();
     this.trusted = {};
+    this.agreed = null;
+    this.agreedWith = null;
     this.estimate = new ClockEstimate();
     const now = clock.now();
-    this.stateChecks = new TokenBucket(kStateChecks, now);
-    this.pongChecks = new TokenBucket(kPongChecks, now);
-    this.waitingState = new OneOfMany();
-    this.waitingPong = new OneOfMany();
+    this.endChecks = new TokenBucket(kEndChecks, now);
+    this.waitingEnd = new FairSample(1);
     this.connectedAt = null;
     this.wasConnected = false;
     this.heardAt = null;
-    this.askedFor = undefined;
+    this.hintAt = null;
+    this.askedAt = -Infinity;
+    this.asking = null;
+    this.wanted = false;
+    this.probedFor = undefined;
     this.reappliedAt = -Infinity;
-    this.named = null;
-    this.forgedAt = null;
-    this.burstAt = -Infinity;
     this.latest = null;
     this.lastSeq = 0;
     this.offset = null;
     this.refused = false;
     this.ended = false;
+    this.endSeq = 0;
     this.burst = null;
     this.nextBurstAt = null;
     this.unanswered = 0;
     this.quickRetries = 0;
-    this.counts = { applied: 0, syncs: 0, checked: 0, pings: 0, unanswered: 0, quick: 0, asked: 0 };
+    this.counts = { applied: 0, syncs: 0, checked: 0, answers: 0, refusedAnswers: 0, pings: 0, unanswered: 0,
+                    quick: 0, asked: 0 };
     this.phase = null;
     this.update();
   }
@@ -361,7 +399,8 @@ export class HallFollower {
   get topics() { return [hall.topics.state(this.room), hall.topics.pong(this.room, this.id)]; }
 
   // An estimate outlives a connection (the clocks are the same): a burst is
-  // due on connecting only where none is planned, or it is overdue.
+  // due on connecting only where none is planned, or it is overdue; without
+  // the state, an ask at once.
   connected() {
     const now = this.clock.now();
     this.connectedAt = now;
@@ -383,16 +422,17 @@ export class HallFollower {
   received(topic, payload) {
     const at = this.clock.local();
     if (topic === hall.topics.state(this.room)) return this.stateArrived(payload);
-    if (topic === hall.topics.pong(this.room, this.id)) return this.pongArrived(payload, at);
+    if (topic === hall.topics.pong(this.room, this.id)) return this.answerArrived(payload, at);
   }
 
   tick() {
     const now = this.clock.now();
-    this.checkWaiting(now);
+    this.checkWaitingEnd(now);
     if (this.connectedAt !== null && !this.ended) {
       this.measureWhenDue(now);
       this.watchLeader(now);
     }
+    if (this.wanted) this.ask();
     // A video window closed with a key comes back while the leader plays
     // (asked once a second: a state the program cannot reach is not forced).
     if (this.phase === 'following' && now - this.reappliedAt >= 1000 &&
@@ -411,46 +451,72 @@ export class HallFollower {
 
   // ---- the state ----
 
+  // A state message is a sign that the leader speaks and may have changed
+  // its state: asked for, not taken. Only its end is taken, its signature
+  // checked.
   stateArrived(payload) {
-    const candidate = hall.stateCandidate(payload, this.room, this.trusted);
-    if (!candidate || !this.fresh(candidate.body)) return;
-    const named = this.named;
-    if (named && candidate.body.seq === named.seq && hall.stateHash(candidate.outer.b) === named.hash) {
-      return this.take(candidate.body);
+    const glance = hall.stateGlance(payload);
+    if (!glance) return;
+    this.hintAt = this.clock.now();
+    if (glance.ended) return this.endArrived(glance.text);
+    if (glance.seq > this.lastSeq || !this.latest) {
+      this.wanted = true;
+      this.ask();
     }
-    if (this.stateChecks.take(this.clock.now())) this.checkState(candidate);
-    else this.waitingState.offer(candidate, this.random);
   }
 
-  // Newer than the last taken, and not old by the leader's clock, as far as it is known.
-  fresh(body) {
-    return body.seq > this.lastSeq && (this.offset === null || !this.old(body));
+  endArrived(text) {
+    const candidate = hall.endCandidate(text, this.room, this.trusted);
+    if (!candidate || candidate.body.seq <= this.endSeq) return;
+    if (this.endChecks.take(this.clock.now())) this.checkEnd(candidate);
+    else this.waitingEnd.offer(candidate.outer.s, { candidate }, this.random);
   }
 
-  old(body) { return body.t < this.clock.local() + this.offset - kStateAgeMs; }
-
-  checkState(candidate) {
+  checkEnd(candidate) {
     this.counts.checked += 1;
-    if (hall.verified(candidate, this.trusted)) return this.take(candidate.body);
-    this.forgedAt = this.clock.now();
+    if (!hall.verified(candidate)) return;
+    this.endSeq = candidate.body.seq;
+    this.lastSeq = Math.max(this.lastSeq, candidate.body.seq);
+    this.end();
   }
 
-  take(body) {
-    this.heardAt = this.clock.now();
-    this.lastSeq = body.seq;
-    if (body.ended) return this.end();
+  checkWaitingEnd(now) {
+    const [waiting] = this.waitingEnd.size ? [this.waitingEnd.items[0]] : [];
+    if (waiting && this.endChecks.take(now)) {
+      this.waitingEnd.take();
+      if (waiting.candidate.body.seq > this.endSeq) this.checkEnd(waiting.candidate);
+    }
+  }
+
+  // One ping now, for the leader's state (and a sample of its clock).
+  ask() {
+    const now = this.clock.now();
+    if (this.connectedAt === null || this.burst) return;
+    if (this.estimate.pending.has(this.asking) && now - this.askedAt < kAskMs) return;
+    this.askedAt = now;
+    this.counts.asked += 1;
+    this.asking = this.ping();
+  }
+
+  ping() {
+    const nonce = hall.randomNonce();
+    this.estimate.sent(nonce, this.clock.local());
+    const proof = this.offset !== null ? this.agreed : null;
+    this.send(hall.topics.ping(this.room, this.id), hall.pingPayload(nonce, this.key.publicKeyHex, proof));
+    this.counts.pings += 1;
+    return nonce;
+  }
+
+  take(seq, state) {
+    this.lastSeq = seq;
     if (this.ended) this.resume();
-    this.latest = body;
+    this.latest = state;
     this.apply();
   }
 
-  // The latest state, once the leader's clock is known and while the state is fresh.
+  // The latest state, once the leader's clock is known.
   apply() {
     if (this.offset === null || !this.latest) return this.update();
-    if (this.old(this.latest)) {
-      this.latest = null;
-      return this.update();
-    }
     const { animation, frames, delay, mode, seed, frame } = this.latest;
     this.refused = !this.program.follow({ animation, frames, delay, mode, seed, frame });
     if (!this.refused) this.counts.applied += 1;
@@ -471,54 +537,50 @@ export class HallFollower {
     this.nextBurstAt = this.clock.now();
   }
 
+  // ---- the answers ----
+
+  // The key agreed with the leader whose agreeing key that is (the room's, as checked).
+  keyWith(agreeing) {
+    if (this.agreedWith !== agreeing) {
+      this.agreed = hall.followerAgreed(this.key, agreeing, this.room, this.id);
+      this.agreedWith = agreeing;
+    }
+    return this.agreed;
+  }
+
+  answerArrived(payload, at) {
+    const answer = hall.answerOf(payload, this.room, this.trusted, (signing, agreeing) => this.keyWith(agreeing));
+    if (!answer || !this.estimate.pending.has(answer.nonce)) {
+      this.counts.refusedAnswers += 1;
+      return;
+    }
+    this.counts.answers += 1;
+    this.wanted = false;
+    this.heardAt = this.clock.now();
+    this.unanswered = 0;
+    if (this.burst) this.burst.answers += 1;
+    this.estimate.answered({ ...answer, at });
+    const best = this.estimate.best(this.clock.local());
+    const first = this.offset === null;
+    if (best.offset !== this.offset) {
+      this.offset = best.offset;
+      if (!this.ended) this.program.clock(this.offset);
+    }
+    const { seq, state } = answer.said;
+    if (state && (seq > this.lastSeq || !this.latest)) return this.take(seq, state);
+    if (first) this.apply();
+    else this.update();
+  }
+
   // ---- the clock ----
 
-  pongArrived(payload, at) {
-    const candidate = hall.pongCandidate(payload, this.room, this.trusted, (nonce) => this.estimate.pending.has(nonce));
-    if (!candidate) return;
-    candidate.at = at;
-    if (this.pongChecks.take(this.clock.now())) this.checkPong(candidate);
-    else this.waitingPong.offer(candidate, this.random);
-  }
-
-  checkPong(candidate) {
-    if (!this.estimate.pending.has(candidate.nonce)) return;
-    this.counts.checked += 1;
-    if (!hall.verified(candidate, this.trusted)) return;
-    this.heardAt = this.clock.now();
-    if (this.burst) this.burst.answers += 1;
-    if (candidate.said.seq > this.lastSeq) this.named = candidate.said;
-    this.estimate.answered(candidate);
-    const best = this.estimate.best(this.clock.local());
-    if (best.offset === this.offset) return;
-    const first = this.offset === null;
-    this.offset = best.offset;
-    if (!this.ended) this.program.clock(this.offset);
-    if (first) this.apply();
-  }
-
-  checkWaiting(now) {
-    if (this.waitingState.item && this.stateChecks.take(now)) {
-      const candidate = this.waitingState.take();
-      if (this.fresh(candidate.body)) this.checkState(candidate);
-    }
-    if (this.waitingPong.item && this.pongChecks.take(now)) this.checkPong(this.waitingPong.take());
-  }
-
   measureWhenDue(now) {
-    const asked = this.forgedAt !== null && now - this.burstAt >= kSuspiciousBurstMs;
-    if (!this.burst && ((this.nextBurstAt !== null && now >= this.nextBurstAt) || asked)) {
-      if (asked) this.counts.asked += 1;
-      this.startBurst(now);
-    }
+    if (!this.burst && this.nextBurstAt !== null && now >= this.nextBurstAt) this.startBurst(now);
     const burst = this.burst;
     if (!burst) return;
     while (burst.sent < kPingsPerBurst && now >= burst.sendAt[burst.sent]) {
-      const nonce = hall.randomNonce();
-      this.estimate.sent(nonce, this.clock.local());
-      this.send(hall.topics.ping(this.room, this.id), hall.pingPayload(nonce, this.offset !== null));
+      this.ping();
       burst.sent += 1;
-      this.counts.pings += 1;
     }
     if (burst.sent === kPingsPerBurst && now >= burst.doneAt) this.finishBurst(now);
   }
@@ -533,8 +595,6 @@ export class HallFollower {
     }
     this.burst = { startedAt: now, sendAt, sent: 0, answers: 0, doneAt: at + 4 * kPingSpacingMs };
     this.nextBurstAt = null;
-    this.forgedAt = null;
-    this.burstAt = now;
   }
 
   finishBurst(now) {
@@ -545,9 +605,8 @@ export class HallFollower {
       this.counts.unanswered += 1;
       const pause = Math.min(kLongestRetryMs, kFirstRetryMs * 2 ** (this.unanswered - 1));
       this.nextBurstAt = now + pause * (0.75 + 0.5 * this.random());
-      return;
+      return this.update();
     }
-    this.unanswered = 0;
     this.counts.syncs += 1;
     if (this.estimate.poor(this.clock.local()) && this.quickRetries < kQuickRetries) {
       this.quickRetries += 1;
@@ -559,16 +618,16 @@ export class HallFollower {
       this.quickRetries = 0;
       this.nextBurstAt = startedAt + kResyncMs * (1 + 0.2 * this.random());
     }
+    this.update();
   }
 
-  // A leader heard before and silent since is asked once, with a burst;
-  // silence while connected then counts as the end.
+  // A leader that has said nothing on the state's topic for two heartbeats
+  // is asked, with a burst: unanswered, the follower says so and plays on.
   watchLeader(now) {
     if (this.lastSeq === 0) return;
-    const silent = now - Math.max(this.heardAt ?? this.connectedAt, this.connectedAt);
-    if (silent > kLeaderGoneMs) return this.end();
-    if (silent > 2 * kHeartbeatMs && !this.burst && this.askedFor !== this.heardAt) {
-      this.askedFor = this.heardAt;
+    const quietSince = Math.max(this.hintAt ?? this.connectedAt, this.connectedAt);
+    if (now - quietSince > 2 * kHeartbeatMs && !this.burst && this.probedFor !== quietSince) {
+      this.probedFor = quietSince;
       this.startBurst(now);
     }
   }
@@ -577,8 +636,9 @@ export class HallFollower {
     let phase;
     if (this.ended) phase = 'ended';
     else if (this.connectedAt === null) phase = this.wasConnected ? 'offline' : 'connecting';
-    else if (this.offset === null) phase = 'syncing';
+    else if (this.offset === null) phase = this.unanswered > 0 && this.lastSeq > 0 ? 'quiet' : 'syncing';
     else if (!this.latest) phase = 'waiting';
+    else if (this.unanswered > 0) phase = 'quiet';
     else phase = this.refused ? 'refused' : 'following';
     if (phase === this.phase) return;
     this.phase = phase;

@@ -36,6 +36,16 @@
   }
 
   const hallScript = () => loading.runPacked('hall');
+  const asked = new URLSearchParams(location.hash.replace(/^#/, ''));
+  // The leader's link (ondrava-hoersaal prints it) names the hall's password
+  // for leading: kept for the hall's script alone and out of the address at
+  // once, so that no screen shows it; the page leads at once.
+  if (asked.has('leiten')) {
+    window.ondravaHallPassword = asked.get('leiten').slice(0, 200);
+    asked.delete('leiten');
+    const rest = asked.toString();
+    history.replaceState(null, '', location.pathname + location.search + (rest ? '#' + rest : ''));
+  }
   let starting = false;
   leadButton.addEventListener('click', () => {
     if (starting) return;
@@ -44,5 +54,6 @@
       .catch((error) => console.error('Ondrava:', error))
       .finally(() => { starting = false; });
   });
-  if (new URLSearchParams(location.hash.replace(/^#/, '')).has('folgen')) hallScript().catch(unavailable);
+  if (window.ondravaHallPassword) leadButton.click();
+  else if (asked.has('folgen')) hallScript().catch(unavailable);
 })();

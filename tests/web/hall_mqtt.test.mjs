@@ -4,7 +4,8 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { connectPacket, PacketReader, publication, publishPacket, subscribePacket } from '../../panel/web/hall_mqtt.mjs';
+import { connectPacket, kLargestPacket, PacketReader, publication, publishPacket, subscribePacket }
+  from '../../panel/web/hall_mqtt.mjs';
 
 const bytes = (...values) => Uint8Array.from(values);
 const text = (s) => [...new TextEncoder().encode(s)];
@@ -13,6 +14,8 @@ describe('hall mqtt', () => {
   test('packets as the protocol has them', () => {
     assert.deepEqual(connectPacket('ab', 10),
       bytes(0x10, 14, 0, 4, ...text('MQTT'), 4, 0x02, 0, 10, 0, 2, ...text('ab')));
+    assert.deepEqual(connectPacket('ab', 10, { username: 'u', password: 'pw' }),
+      bytes(0x10, 21, 0, 4, ...text('MQTT'), 4, 0xc2, 0, 10, 0, 2, ...text('ab'), 0, 1, ...text('u'), 0, 2, ...text('pw')));
     assert.deepEqual(subscribePacket(7, ['a/+', 'b']),
       bytes(0x82, 12, 0, 7, 0, 3, ...text('a/+'), 0, 0, 1, ...text('b'), 0));
     assert.deepEqual(publishPacket('t', 'hi', true), bytes(0x31, 5, 0, 1, ...text('t'), ...text('hi')));
@@ -40,8 +43,21 @@ describe('hall mqtt', () => {
   });
 
   test('a stranger\'s packet: too large, a malformed length, a short or broken topic', () => {
-    // 100 000 bytes announced: refused before they are gathered.
-    assert.throws(() => new PacketReader().add(bytes(0x30, 0xa0, 0x8d, 0x06)), /MQTT packet of 100000 bytes/);
+    // 70 000 bytes in pieces: passed over as they come, none kept, and the
+    // packets around them read as ever.
+    const big = publishPacket('ondrava/abc/state', new Uint8Array(70000), true);
+    const small = publishPacket('ondrava/abc/state', 'ok', false);
+    const stream = new Uint8Array([...small, ...big, ...small]);
+    for (const size of [1, 5, 1000, stream.length]) {
+      const reader = new PacketReader();
+      const types = [];
+      for (let at = 0; at < stream.length; at += size) {
+        types.push(...reader.add(stream.subarray(at, at + size)).map(({ type }) => type));
+        assert.ok(reader.pending.length <= kLargestPacket + 4, 'at most one packet\'s bytes kept, pieces of ' + size);
+      }
+      assert.deepEqual(types, [3, 3], 'pieces of ' + size);
+      assert.equal(reader.skipped, 1);
+    }
     assert.throws(() => new PacketReader().add(bytes(0x30, 0xff, 0xff, 0xff, 0xff, 0x01)), /malformed/);
     assert.equal(publication(0, bytes(0)), null);
     assert.equal(publication(0, bytes(0, 5, ...text('ab'))), null);

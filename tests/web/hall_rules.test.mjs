@@ -1,7 +1,7 @@
 // The lecture hall's rules under node, on a clock of the test's own: a
-// leader and followers through a broker of the test's (retained states,
-// topics with +, a delay each way), strangers' floods and forgeries counted
-// by the work they cause (signatures made and checked, table sizes).
+// leader and followers through a broker of the test's (topics with +, a
+// delay each way), strangers' floods and forgeries counted by the work they
+// cause (signatures checked, keys agreed, answers refused, table sizes).
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
@@ -80,7 +80,7 @@ class Hall {
     const party = { program };
     const leader = new rules.HallLeader({
       program, clock: this.clock(), random: this.random,
-      send: (topic, payload, retain) => this.publish(party, topic, payload, retain),
+      send: (topic, payload) => this.publish(party, topic, payload),
     });
     party.rules = leader;
     party.received = (topic, payload) => leader.received(topic, payload);
@@ -91,7 +91,7 @@ class Hall {
   }
 
   follower(room, { shiftMs = 0, program = fakeProgram(), ...marks } = {}) {
-    const party = { program, ...marks };
+    const party = { program, joinedAt: this.now, ...marks };
     const follower = new rules.HallFollower({
       room, program, clock: this.clock(shiftMs), random: this.random,
       send: (topic, payload) => this.publish(party, topic, payload),
@@ -102,6 +102,14 @@ class Hall {
     this.join(party, follower.topics);
     follower.connected();
     return party;
+  }
+
+  // A stranger's ears on the broker: every message on the patterns, as it is published.
+  spy(...patterns) {
+    const heard = [];
+    this.join({ online: true, received: (topic, payload) => heard.push({ topic, payload }), tick: () => {} },
+              patterns);
+    return heard;
   }
 
   setOnline(party, online) {
@@ -153,77 +161,103 @@ describe('hall rules', () => {
     assert.deepEqual(follower.program.current, leader.program.current);
 
     leader.program.current = { ...leader.program.current, animation: 4, seed: 99 };
-    room.run(200);
-    assert.deepEqual(follower.program.current, leader.program.current, 'a change at once');
+    room.run(300);
+    assert.deepEqual(follower.program.current, leader.program.current, 'a change at once, asked for');
 
     follower.program.refuse = true;
     leader.program.current = { ...leader.program.current, frames: 20 };
-    room.run(200);
+    room.run(300);
     assert.equal(follower.rules.status().text, 'Hörsaal ' + leader.rules.room + ': Zustand nicht übernommen');
     follower.program.refuse = false;
-    room.run(rules.kHeartbeatMs);
+    leader.program.current = { ...leader.program.current, frames: 21 };
+    room.run(300);
     assert.equal(follower.rules.status().phase, 'following');
+    assert.equal(follower.rules.status().checked, 0, 'no signature checked');
   });
 
-  test('a replayed or older state is not taken, also right after joining', () => {
-    // The leader's states reach the late follower only after its clock is
-    // measured; a stranger's replay of an old one comes at once.
-    const room = new Hall({ delay: (from, to, topic) => (from && to.slowStates && topic.endsWith('/state') ? 10000 : 2) });
+  test('a late follower asks for the state; replayed states and answers change nothing', () => {
+    const room = new Hall({ delay: () => 3, seed: 3 });
     const leader = room.leader();
-    room.run(100);
-    const topic = hall.topics.state(leader.rules.room);
-    const old = room.retained.get(topic);
-    room.run(rules.kStateAgeMs + 5000);
+    const early = room.follower(leader.rules.room);
+    const heard = room.spy(hall.topics.state(leader.rules.room), hall.topics.pong(leader.rules.room, '+'));
+    room.run(4000);
+    const old = [...heard];
     leader.program.current = { ...leader.program.current, animation: 1 };
-    room.run(100);
-    const late = room.follower(leader.rules.room, { slowStates: true });
-    room.publish(null, topic, old);
+    room.run(4000);
+    const late = room.follower(leader.rules.room);
     room.run(rules.kBurstSpreadMs + 2000);
-    assert.equal(late.rules.status().text, 'Warte auf Hörsaal ' + leader.rules.room + ' …');
-    room.run(10000);
-    assert.ok(late.program.followed.length > 0, 'the leader\'s state');
-    room.publish(null, topic, old);
-    room.run(100);
-    assert.deepEqual(late.program.followed.map((state) => state.animation).filter((a) => a !== 1), [],
-                     'never the old state');
+    assert.equal(late.rules.status().phase, 'following');
+    assert.equal(late.program.current.animation, 1);
+    // Every message of the room heard before the change, again, to both.
+    for (const { topic, payload } of old) {
+      room.publish(null, topic.replace(early.rules.id, late.rules.id), payload);
+      room.publish(null, topic, payload);
+    }
+    room.run(2000);
+    for (const follower of [early, late]) {
+      assert.deepEqual(follower.program.followed.map((state) => state.animation).slice(-1), [1]);
+      assert.equal(follower.rules.status().phase, 'following');
+    }
+    assert.ok(late.rules.counts.refusedAnswers > 0, 'the replayed answers were refused');
   });
 
-  test('the leader says its state every heartbeat, the same again after another\'s message, not after its own echo', () => {
+  test('the leader says its state every heartbeat, a new number only with a change, nothing retained', () => {
     const room = new Hall();
     const leader = room.leader();
-    const topic = hall.topics.state(leader.rules.room);
+    const said = room.spy(hall.topics.state(leader.rules.room));
     room.run(10 * rules.kHeartbeatMs + 10);
-    assert.equal(leader.rules.seq, 11, 'one state at connecting and one a heartbeat');
-    const said = room.retained.get(topic);
-    let sent = 0;
-    const send = leader.rules.send;
-    leader.rules.send = (...args) => { sent += 1; send(...args); };
-    room.run(1000);
-    assert.equal(sent, 0, 'its own echo says nothing');
-    room.publish(null, topic, 'a stranger\'s garbage', true);
-    room.run(400);
-    assert.equal(room.retained.get(topic), said, 'its message again');
-    assert.equal(sent, 1);
-    assert.equal(leader.rules.seq, 11);
+    assert.equal(said.length, 10, 'one state a heartbeat');
+    assert.equal(leader.rules.seq, 1, 'the same state, the same number');
+    leader.program.current = { ...leader.program.current, delay: 41 };
+    room.run(100);
+    assert.equal(leader.rules.seq, 2);
+    assert.equal(room.retained.size, 0);
   });
 
-  test('a thousand pings a second from new ids: a batch signed every 100 ms at most, the hall still answered', () => {
+  test('a change reaches a hall larger than a batch at once: who was not answered asks again, no more', () => {
+    const room = new Hall({ delay: () => 3, seed: 9 });
+    const leader = room.leader();
+    const followers = Array.from({ length: 3 * rules.kBatchAnswers }, () => room.follower(leader.rules.room));
+    room.run(rules.kBurstSpreadMs + 3000);
+    assert.ok(followers.every((f) => f.rules.status().phase === 'following'));
+    const asked = followers.map((f) => f.rules.counts.asked);
+    leader.program.current = { ...leader.program.current, animation: 4 };
+    const changed = room.now;
+    room.run(1500);
+    for (const [k, follower] of followers.entries()) {
+      assert.equal(follower.program.current.animation, 4, 'follower ' + k + ' within 1.5 s');
+      assert.ok(follower.rules.counts.asked - asked[k] <= 1 + 1500 / rules.kAskMs, 'follower ' + k + ' asked ' +
+                (follower.rules.counts.asked - asked[k]) + ' times');
+    }
+    // Answered, nobody asks on.
+    const settled = followers.map((f) => f.rules.counts.asked);
+    room.run(2 * rules.kHeartbeatMs - (room.now - changed));
+    assert.deepEqual(followers.map((f) => f.rules.counts.asked), settled);
+  });
+
+  test('a thousand pings a second from new ids: keys agreed within the budget, tables bounded, the hall answered', () => {
     const room = new Hall({ delay: () => 3, seed: 5 });
     const leader = room.leader();
     const followers = Array.from({ length: 10 }, (_, k) => room.follower(leader.rules.room, { shiftMs: k * 1000 }));
+    room.run(5000);
     const stranger = hall.topics.pings(leader.rules.room).replace('+', '');
+    const strangerKey = hall.makeFollowerKey().publicKeyHex;
     const seconds = 20;
+    const agreedBefore = leader.rules.key.agreements;
     room.run(seconds * 1000, () => {
       for (let k = 0; k < 50; k++) {
-        room.publish(null, stranger + hall.randomFollowerId(), hall.pingPayload(hall.randomNonce(), false));
+        room.publish(null, stranger + hall.randomFollowerId(), hall.pingPayload(hall.randomNonce(), strangerKey));
       }
     });
     const status = leader.rules.status();
-    const states = leader.rules.seq;
-    assert.ok(status.signatures <= states + seconds * 10 + 1,
-              status.signatures + ' signatures for ' + states + ' states');
-    assert.ok(status.followersKnown <= rules.kMaxFollowers, 'ids remembered: ' + status.followersKnown);
-    assert.ok(status.waiting <= hall.kBatchLeaves);
+    const ticks = seconds * 1000 / rules.kTickMs;
+    assert.ok(status.agreements - agreedBefore <= ticks * rules.kAgreementsPerTick,
+              (status.agreements - agreedBefore) + ' keys agreed in ' + ticks + ' ticks');
+    assert.equal(status.signatures, leader.rules.seq + Math.floor((room.now - 1_800_000_000_000) / rules.kHeartbeatMs),
+                 'signatures for the states alone');
+    assert.ok(status.followersKnown <= rules.kMaxFollowers + rules.kMaxUnproved, 'ids remembered: ' + status.followersKnown);
+    assert.ok(status.waiting <= rules.kBatchAnswers);
+    assert.equal(status.following, 10, 'the strangers are not counted');
     for (const [k, follower] of followers.entries()) {
       const answer = follower.rules.status();
       assert.equal(answer.phase, 'following', 'follower ' + k);
@@ -231,31 +265,94 @@ describe('hall rules', () => {
     }
   });
 
-  test('300 forged states a second: a few signatures checked, the follower follows on and the leader\'s changes come through', () => {
-    const room = new Hall({ seed: 9 });
+  // What a stranger who hears every ping can do on an open broker: answers
+  // with the leader's keys and the followers' outstanding nonces, only the
+  // MAC wrong, and ever newer states with the leader's keys, only the
+  // signature wrong; ends too.
+  for (const perSecond of [300, 1000]) {
+    test(perSecond + ' forged states and answers copying the nonces a second: no signature checked, the hall follows', () => {
+      const room = new Hall({ seed: 9 });
+      const leader = room.leader();
+      const followers = [room.follower(leader.rules.room), room.follower(leader.rules.room, { shiftMs: 2000 })];
+      const pings = room.spy(hall.topics.pings(leader.rules.room));
+      room.run(4000);
+      const genuine = JSON.parse(JSON.parse(hall.sealed(leader.rules.key, {
+        seq: 1, t: 0, ...leader.program.current, ended: false })).b);
+      let seq = 1000;
+      const { publicKeyHex, agreeingKeyHex } = leader.rules.key;
+      const forgedState = (ended) => JSON.stringify({
+        b: JSON.stringify({ ...genuine, seq: seq++, animation: 3, t: room.now + 3600000, ended }),
+        s: 'ab'.repeat(64), k: publicKeyHex, x: agreeingKeyHex });
+      const forgedAnswer = (nonce) => 'cd'.repeat(16) + publicKeyHex + agreeingKeyHex +
+        JSON.stringify({ n: nonce, r: room.now, s: room.now, q: seq++, z: { ...leader.program.current, animation: 3 } });
+      const flood = () => {
+        const each = perSecond / 2 / (1000 / rules.kTickMs);
+        for (let k = 0; k < each; k++) {
+          room.publish(null, hall.topics.state(leader.rules.room), forgedState(k % 50 === 0));
+          const heard = pings[pings.length - 1 - (k % Math.min(pings.length, 16))];
+          const nonce = JSON.parse(heard.payload).n;
+          room.publish(null, heard.topic.replace('/ping/', '/pong/'), forgedAnswer(nonce));
+        }
+      };
+      const before = followers.map((f) => ({ ...f.rules.counts }));
+      const seconds = 30;
+      room.run(5000, flood);
+      leader.program.current = { ...leader.program.current, animation: 4 };
+      let joined = null;
+      let newcomer = null;
+      room.run(10000, () => {
+        flood();
+        if (!newcomer && room.now >= 1_800_000_000_000 + 12000) newcomer = room.follower(leader.rules.room);
+        if (newcomer && !joined && newcomer.rules.status().phase === 'following') joined = room.now;
+      });
+      room.run((seconds - 15) * 1000, flood);
+      for (const [k, follower] of followers.entries()) {
+        const status = follower.rules.status();
+        assert.equal(status.phase, 'following', 'follower ' + k);
+        assert.equal(follower.program.current.animation, 4, 'follower ' + k + ': the leader\'s change came through');
+        const ends = seconds * rules.kEndChecks.perSecond + rules.kEndChecks.bucket;
+        assert.ok(status.checked - before[k].checked <= ends, 'follower ' + k + ': ' + status.checked +
+                  ' signatures checked (of ends), at most ' + ends);
+        assert.ok(status.refusedAnswers - before[k].refusedAnswers > 100, 'follower ' + k + ': the forged answers came');
+        assert.ok(follower.program.followed.every((state) => state.animation !== 3), 'nothing forged taken');
+      }
+      assert.ok(joined !== null && joined - newcomer.joinedAt <= 5000,
+                'a newcomer follows within 5 s: ' + (joined && joined - newcomer.joinedAt) + ' ms');
+    });
+  }
+
+  test('the leader counts the followers that hold the agreed key; a stranger\'s key for a known id changes nothing', () => {
+    const room = new Hall({ seed: 4 });
     const leader = room.leader();
-    const follower = room.follower(leader.rules.room);
-    room.run(4000);
-    assert.equal(follower.rules.status().phase, 'following');
-    const checked = follower.rules.status().checked;
-    const genuine = JSON.parse(JSON.parse(room.retained.get(hall.topics.state(leader.rules.room))).b);
-    let seq = genuine.seq + 1000;
-    const forged = () => JSON.stringify({ b: JSON.stringify({ ...genuine, seq: seq++, animation: 3, t: room.now + 3600000 }),
-                                          s: 'ab'.repeat(64), k: leader.rules.key.publicKeyHex });
-    const seconds = 30;
-    const flood = () => {
-      for (let k = 0; k < 15; k++) room.publish(null, hall.topics.state(leader.rules.room), forged(), true);
-    };
-    room.run(5000, flood);
-    // A change while the forgeries come: the leader's own message passes.
-    leader.program.current = { ...leader.program.current, animation: 4 };
-    room.run((seconds - 5) * 1000, flood);
-    const status = follower.rules.status();
-    const bound = rules.kStateChecks.bucket + rules.kStateChecks.perSecond * seconds +
-                  rules.kPongChecks.bucket + rules.kPongChecks.perSecond * seconds;
-    assert.ok(status.checked - checked <= bound, (status.checked - checked) + ' signatures checked, at most ' + bound);
-    assert.equal(status.phase, 'following');
-    assert.equal(follower.program.current.animation, 4, 'the leader\'s change came through');
+    const followers = [room.follower(leader.rules.room), room.follower(leader.rules.room)];
+    const pings = room.spy(hall.topics.pings(leader.rules.room));
+    room.run(6000);
+    assert.equal(leader.rules.status().following, 2);
+    // Pings of their ids with another key: no key agreed for them.
+    const other = hall.makeFollowerKey().publicKeyHex;
+    const agreed = leader.rules.key.agreements;
+    for (const { topic, payload } of pings.slice(-20)) room.publish(null, topic, JSON.stringify({ ...JSON.parse(payload), k: other }));
+    room.run(1000);
+    assert.equal(leader.rules.key.agreements, agreed, 'no key agreed for a known id');
+    // Copies of their pings and proofs, from other ids: not counted.
+    for (const { topic, payload } of pings.slice(-20)) {
+      room.publish(null, topic.replace(/[0-9a-f]{16}$/, hall.randomFollowerId()), payload);
+    }
+    room.run(rules.kResyncMs * 1.3);
+    assert.equal(leader.rules.status().following, 2);
+    for (const follower of followers) assert.equal(follower.rules.status().phase, 'following');
+    // A newcomer each of whose pings a stranger sends again at once with another key.
+    const newcomer = room.follower(leader.rules.room);
+    const agreedBefore = leader.rules.key.agreements;
+    let copied = 0;
+    room.run(8000, () => {
+      for (const { topic, payload } of pings.slice(copied)) {
+        if (topic.endsWith(newcomer.rules.id)) room.publish(null, topic, JSON.stringify({ ...JSON.parse(payload), k: other }));
+      }
+      copied = pings.length;
+    });
+    assert.equal(newcomer.rules.status().phase, 'following', 'the first key of an id stays');
+    assert.equal(leader.rules.key.agreements - agreedBefore, 1, 'one key agreed with the newcomer');
   });
 
   test('pings: again after 1, 2, 4 … s while nobody answers; once measured at most 8 in 30 s, even at 60 ms a round trip', () => {
@@ -275,12 +372,12 @@ describe('hall rules', () => {
     const follower = room.follower(leader.rules.room);
     room.run(10000);
     assert.equal(follower.rules.status().phase, 'following');
-    const pings = follower.rules.counts.pings;
+    const pingsSent = follower.rules.counts.pings;
     room.run(120000);
-    assert.ok(follower.rules.counts.pings - pings <= 4 * 8, (follower.rules.counts.pings - pings) + ' pings in 2 minutes');
+    assert.ok(follower.rules.counts.pings - pingsSent <= 4 * 8, (follower.rules.counts.pings - pingsSent) + ' pings in 2 minutes');
   });
 
-  test('a lost broker is no end; silence after it is, a signed end at once; then only listening, until a newer state', () => {
+  test('a lost broker is no end, nor is silence; a signed end is, a forged one not; then only listening', () => {
     const room = new Hall();
     const leader = room.leader();
     const follower = room.follower(leader.rules.room);
@@ -294,21 +391,31 @@ describe('hall rules', () => {
     assert.equal(follower.rules.status().phase, 'following');
 
     room.setOnline(leader, false);
-    room.run(rules.kLeaderGoneMs - rules.kHeartbeatMs - 500);
-    assert.equal(follower.rules.status().phase, 'following', 'silence not yet long');
-    room.run(4000);
-    assert.equal(follower.rules.status().text, 'Hörsaal beendet');
-    assert.equal(follower.program.offset, null, 'its own clock');
+    room.run(2 * rules.kHeartbeatMs + 4000);
+    assert.equal(follower.rules.status().text, 'Keine Antwort von Hörsaal ' + leader.rules.room +
+                 ' – spielt weiter, fragt weiter …');
+    room.run(120000);
+    assert.equal(follower.rules.status().phase, 'quiet', 'silence is no end');
+    assert.notEqual(follower.program.offset, null, 'the leader\'s clock is kept');
 
     room.setOnline(leader, true);
-    room.run(1000);
-    assert.equal(follower.rules.status().phase, 'following', 'a newer state resumes');
+    room.run(35000);
+    assert.equal(follower.rules.status().phase, 'following', 'asked again, answered');
+    const other = hall.makeLeaderKey();
+    const end = (key) => hall.sealed(key, { seq: 99, t: 0, ...leader.program.current, ended: true });
+    room.publish(null, hall.topics.state(leader.rules.room), end(other));
+    room.publish(null, hall.topics.state(leader.rules.room),
+                 JSON.stringify({ ...JSON.parse(end(other)), k: leader.rules.key.publicKeyHex,
+                                  x: leader.rules.key.agreeingKeyHex }));
+    room.run(100);
+    assert.equal(follower.rules.status().phase, 'following', 'a forged end');
     leader.rules.stop();
     leader.online = false;
     room.run(100);
     assert.equal(follower.rules.status().text, 'Hörsaal beendet');
-    const pings = follower.rules.counts.pings;
+    assert.equal(follower.program.offset, null, 'its own clock');
+    const pingsSent = follower.rules.counts.pings;
     room.run(120000);
-    assert.equal(follower.rules.counts.pings, pings, 'no ping after the end');
+    assert.equal(follower.rules.counts.pings, pingsSent, 'no ping after the end');
   });
 });
