@@ -13,7 +13,7 @@ ONDRAVA_BUILD_PACKAGES=(
   xvfb xauth
 )
 # To make the Debian package and check it.
-ONDRAVA_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream curl mosquitto qrencode stunnel4)
+ONDRAVA_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream curl mosquitto stunnel4)
 # To test and measure it: bare and framed X servers, a Wayland compositor.
 ONDRAVA_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libgif-dev zlib1g-dev dbus-daemon

@@ -71,6 +71,8 @@ for _ in 1 2 3; do
 done
 [ -n "$hall_pid" ] || fail "ondrava-hoersaal served no page: $(cat "$work/hall.log")"
 grep -q "^Hörsaal: http://127.0.0.1:$port/" "$work/hall.log" || fail "ondrava-hoersaal printed: $(cat "$work/hall.log")"
+grep -Eq "^  http://127.0.0.1:$port/#leiten=[A-Za-z0-9_-]{16,}$" "$work/hall.log" ||
+  fail "ondrava-hoersaal printed no link to lead: $(cat "$work/hall.log")"
 kill "$hall_pid"
 wait "$hall_pid" 2>/dev/null || true
 hall_pid=""
