@@ -1,6 +1,6 @@
 // The lecture hall at scale: ./scripts/hoersaal on loopback, a leader and
 // N followers (1000 unless given) as node clients that follow the page's
-// own rules (panel/web/hall_rules.mjs: the same messages, signatures,
+// own rules (panel/web/hall_rules.mjs: the same messages, keys, MACs,
 // bursts, batches and budgets), each follower's clock moved by up to a
 // minute; with --proxy, the followers behind a proxy that delays each
 // direction unequally (5–30 ms up, 20–120 ms down) and holds a chunk now and
@@ -10,21 +10,23 @@
 // and how long after a broker restart every follower is in step again.
 //   ONDRAVA_PAGE=build-web/panel/OndravaN.html node bench/web/hall_bench.mjs [FOLLOWERS] [--proxy]
 import { fork } from 'node:child_process';
-import { availableParallelism } from 'node:os';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { availableParallelism, tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { delayingProxy, freePort, nodeFollower, nodeLeader, startBroker, step } from '../../tests/web/hall_support.mjs';
 import { until } from '../../tests/web/wait.mjs';
 
 const kLeaderAheadMs = 1234.5;
-// Processes for the followers: each checks its followers' signatures on one thread.
+// Processes for the followers: each agrees and checks its followers' keys on one thread.
 const kWorkers = Math.max(4, Math.min(12, availableParallelism() - 2));
 
 // ---- in a child: the leader, or a share of the followers ----
 
-function runLeader(url) {
+function runLeader(url, password) {
   const leader = nodeLeader(url, { animation: 2, frames: 16, delay: 40, mode: 2, seed: 7, frame: -1 },
-                            { aheadMs: kLeaderAheadMs });
+                            { aheadMs: kLeaderAheadMs, password });
   process.on('message', (message) => {
     if (message.change) leader.change({ animation: message.change });
     process.send({ cpu: process.cpuUsage(), room: leader.room, status: leader.rules.status() });
@@ -52,7 +54,7 @@ function runFollowers(url, room, count) {
   process.send({ ready: true });
 }
 
-if (process.argv[2] === 'leader') runLeader(process.argv[3]);
+if (process.argv[2] === 'leader') runLeader(process.argv[3], process.argv[4]);
 if (process.argv[2] === 'followers') runFollowers(process.argv[3], process.argv[4], Number(process.argv[5]));
 
 // ---- the measurement ----
@@ -78,10 +80,13 @@ async function main() {
   const count = Number(process.argv.find((a) => /^\d+$/.test(a)) || 1000);
   const behindProxy = process.argv.includes('--proxy');
   const port = await freePort();
-  let broker = await startBroker(port);
+  // The hall's password kept, so that the leader logs in again after the broker's restart.
+  const folder = mkdtempSync(join(tmpdir(), 'ondrava-bench-'));
+  const passwordFile = join(folder, 'password');
+  let broker = await startBroker(port, { passwordFile });
   const proxy = behindProxy ? await delayingProxy(port) : null;
   const me = fileURLToPath(import.meta.url);
-  const leader = fork(me, ['leader', 'ws://127.0.0.1:' + port + '/']);
+  const leader = fork(me, ['leader', 'ws://127.0.0.1:' + port + '/', broker.password]);
   const { room } = await new Promise((resolve) => leader.once('message', resolve));
   const followerUrl = 'ws://127.0.0.1:' + (proxy ? proxy.port : port) + '/';
   const workers = [];
@@ -130,7 +135,7 @@ async function main() {
   const droppedBefore = dropped();
   await broker.stop();
   const down = Date.now();
-  broker = await startBroker(port);
+  broker = await startBroker(port, { passwordFile });
   step('the broker serves again');
   const up = Date.now();
   await ask(leader, { change: 3 });
@@ -145,7 +150,7 @@ async function main() {
               `${percentile(settled, 95).toFixed(2)} ms, largest ${Math.max(...settled).toFixed(2)} ms`);
   console.log(`pings per follower per minute, once measured: median ${percentile(pingsPerMinute, 50).toFixed(1)}, ` +
               `largest ${Math.max(...pingsPerMinute).toFixed(1)} (bursts beside the regular ones: ${extra('quick')} ` +
-              `quick retries, ${extra('unanswered')} unanswered, ${extra('asked')} after a forgery)`);
+              `quick retries, ${extra('unanswered')} unanswered, ${extra('asked')} asks for a newer state)`);
   console.log(`leader's CPU: ${cpuSeconds.toFixed(2)} s in ${wallSeconds.toFixed(1)} s ` +
               `(${((100 * cpuSeconds) / wallSeconds).toFixed(1)} % of a core), ${leaderNow.status.signatures} signatures`);
   console.log(`the leader's change at every follower ${changeSeconds.toFixed(2)} s later`);
@@ -156,6 +161,7 @@ async function main() {
   for (const child of [leader, ...workers]) child.kill();
   if (proxy) await proxy.stop();
   await broker.stop();
+  rmSync(folder, { recursive: true, force: true });
   process.exit(0);
 }
 

@@ -1,16 +1,23 @@
 // What a stranger's flood costs the pages, in Debian's Chromium at a quarter
 // of this machine's speed (DevTools' CPU throttle of 4, as a hall's PC or a
-// phone): the leading page playing "Flicker + Stern" while 1000 pings a
-// second come from ever new ids (and 20 followers of the test's own go on
-// measuring), and a following page while 300 forged states a second come
-// (the leader's key, a wrong signature, ever newer numbers). For each: the
-// gaps between the page's animation frames (median, 95th percentile), its
-// frames in 8 s, its main thread's busy share, quiet and in the flood.
+// phone), on an open broker (anyone may publish anything, as on a
+// university's): the leading page playing "Flicker + Stern" while 1000 pings
+// a second come from ever new ids (and 20 followers of the test's own go on
+// measuring), and a following page on a phone's screen while 300 and then
+// 1000 forgeries a second come (by turns states with the leader's keys and
+// ever newer numbers, and answers that copy the followers' outstanding
+// nonces; only the signature or the MAC wrong). For each: the gaps between
+// the page's animation frames (median, 95th percentile), its frames in 8 s,
+// its main thread's busy share, quiet and in the flood.
 //   ONDRAVA_PAGE=build-web/panel/OndravaN.html node bench/web/hall_flood_bench.mjs
+import { chmodSync, copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
 import * as hall from '../../panel/web/hall_protocol.mjs';
-import { connectClient, flood, freePort, nodeFollower, openHallPage, roomOf, startBroker, startLeading }
-  from '../../tests/web/hall_support.mjs';
-import { button, launch } from '../../tests/web/support.mjs';
+import { connectClient, flood, forger, freePort, leaderKeys, nodeFollower, openConfiguration, openHallPage, roomOf,
+         startLeading, startMosquitto } from '../../tests/web/hall_support.mjs';
+import { button, launch, pageFile } from '../../tests/web/support.mjs';
 import { until } from '../../tests/web/wait.mjs';
 
 const kThrottle = 4;
@@ -54,14 +61,26 @@ async function throttled(opened) {
 async function main() {
   const port = await freePort();
   const url = 'ws://127.0.0.1:' + port + '/';
-  const broker = await startBroker(port);
+  // The page and the broker's socket, for a broker that gives up root for its own user.
+  const folder = mkdtempSync(join(tmpdir(), 'ondrava-flood-'));
+  chmodSync(folder, 0o777);
+  copyFileSync(pageFile, join(folder, 'index.html'));
+  chmodSync(join(folder, 'index.html'), 0o644);
+  const broker = await startMosquitto(openConfiguration(port, join(folder, 'sock'), folder), port);
   const browser = await launch();
   const followers = [];
+  let stranger = null;
   try {
     const leading = await openHallPage(browser, 'http://127.0.0.1:' + port + '/');
     const leader = leading.page;
     const link = await startLeading(leader);
     const room = roomOf(link);
+    // A stranger who hears the followers' pings from the start.
+    stranger = connectClient(url);
+    await new Promise((resolve) => stranger.once('connect', resolve));
+    const pings = [];
+    stranger.on('message', (topic, payload) => { if (topic.includes('/ping/')) pings.push({ t: topic, payload }); });
+    stranger.subscribe(hall.topics.pings(room));
     await button(leader, 'Flicker + Stern').click();
     for (let k = 0; k < 20; k++) followers.push(nodeFollower(url, room));
     const following = await openHallPage(browser, link, { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2, isMobile: true });
@@ -70,12 +89,11 @@ async function main() {
 
     const leaderCdp = await throttled(leading);
     const quietLeader = await measure(leader, leaderCdp);
-    const stranger = connectClient(url);
-    await new Promise((resolve) => stranger.once('connect', resolve));
-    const signaturesBefore = (await leader.evaluate(() => OndravaHall.status())).signatures;
+    const before = await leader.evaluate(() => OndravaHall.status());
     const syncsBefore = followers.map((f) => f.rules.status().syncs);
-    const stopPings = flood(stranger, 1000, (client) =>
-      client.publish(hall.topics.ping(room, hall.randomFollowerId()), hall.pingPayload(hall.randomNonce(), false)));
+    const strangersKey = hall.makeFollowerKey().publicKeyHex;
+    const stopPings = flood(stranger, 1000, (client) => client.publish(
+      hall.topics.ping(room, hall.randomFollowerId()), hall.pingPayload(hall.randomNonce(), strangersKey)));
     const floodedLeader = await measure(leader, leaderCdp);
     // Honest followers measure on: each one's next burst within 40 s is answered.
     await until(async () => followers.every((f, k) => f.rules.status().syncs > syncsBefore[k]),
@@ -86,33 +104,34 @@ async function main() {
 
     const followerCdp = await throttled(following);
     const quietFollower = await measure(following.page, followerCdp);
-    const outer = JSON.parse(await new Promise((resolve) => {
-      stranger.once('message', (topic, payload) => resolve(payload.toString()));
-      stranger.subscribe(hall.topics.state(room));
-    }));
-    const genuine = JSON.parse(outer.b);
-    let seq = genuine.seq + 100000;
-    const stopStates = flood(stranger, 300, (client) => {
-      const text = JSON.stringify({ ...genuine, seq: seq++, t: hall.localClock(), animation: 3 });
-      client.publish(hall.topics.state(room), JSON.stringify({ b: text, s: 'ab'.repeat(64), k: outer.k }), { retain: true });
-    });
-    const checkedBefore = (await following.page.evaluate(() => OndravaHall.status())).checked;
-    const floodedFollower = await measure(following.page, followerCdp);
-    const followerStatus = await following.page.evaluate(() => OndravaHall.status());
-    stopStates();
-    stranger.end(true);
+    const forge = forger(room, await leaderKeys(stranger, room), pings);
+    const flooded = [];
+    for (const perSecond of [300, 1000]) {
+      const stopForging = flood(stranger, perSecond, forge);
+      const statusBefore = await following.page.evaluate(() => OndravaHall.status());
+      const measured = await measure(following.page, followerCdp);
+      const status = await following.page.evaluate(() => OndravaHall.status());
+      stopForging();
+      flooded.push({ perSecond, measured, checked: status.checked - statusBefore.checked,
+                     refused: status.refusedAnswers - statusBefore.refusedAnswers, text: status.text });
+    }
 
-    console.log(`CPU throttled ${kThrottle}×`);
+    console.log(`CPU throttled ${kThrottle}×, an open broker`);
     console.log(describe('leader, quiet', quietLeader));
     console.log(describe('leader, 1000 pings a second from new ids', floodedLeader) +
-                `; ${leaderStatus.signatures - signaturesBefore} signatures in the flood; every honest follower answered`);
+                `; ${leaderStatus.agreements - before.agreements} keys agreed, ` +
+                `${leaderStatus.signatures - before.signatures} signatures in the flood; every honest follower answered`);
     console.log(describe('follower, quiet', quietFollower));
-    console.log(describe('follower, 300 forged states a second', floodedFollower) +
-                `; ${followerStatus.checked - checkedBefore} signatures checked; says "${followerStatus.text}"`);
+    for (const { perSecond, measured, checked, refused, text } of flooded) {
+      console.log(describe(`follower, ${perSecond} forgeries a second`, measured) +
+                  `; ${refused} forged answers refused, ${checked} signatures checked; says "${text}"`);
+    }
   } finally {
+    if (stranger) stranger.end(true);
     for (const follower of followers) follower.end();
     await browser.close();
     await broker.stop();
+    rmSync(folder, { recursive: true, force: true });
   }
   process.exit(0);
 }

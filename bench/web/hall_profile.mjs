@@ -4,7 +4,7 @@
 // ("(idle)" the thread's rest, "(program)" the browser's own work).
 //   ONDRAVA_PAGE=build-web/panel/OndravaN.html node bench/web/hall_profile.mjs
 import * as hall from '../../panel/web/hall_protocol.mjs';
-import { connectClient, flood, freePort, openHallPage, roomOf, startBroker, startLeading } from '../../tests/web/hall_support.mjs';
+import { connectClient, flood, freePort, openHallPage, roomOf, startBroker, studentsLink } from '../../tests/web/hall_support.mjs';
 import { button, launch } from '../../tests/web/support.mjs';
 
 const kSeconds = 5;
@@ -16,14 +16,15 @@ async function main() {
   let stranger = null;
   let stopPings = () => {};
   try {
-    const leading = await openHallPage(browser, 'http://127.0.0.1:' + port + '/');
-    const link = await startLeading(leading.page);
+    const leading = await openHallPage(browser, broker.leaderUrl);
+    const link = await studentsLink(leading.page);
     const room = roomOf(link);
     await button(leading.page, 'Flicker + Stern').click();
     stranger = connectClient('ws://127.0.0.1:' + port + '/');
     await new Promise((resolve) => stranger.once('connect', resolve));
-    stopPings = flood(stranger, 1000, (client) =>
-      client.publish(hall.topics.ping(room, hall.randomFollowerId()), hall.pingPayload(hall.randomNonce(), false)));
+    const strangersKey = hall.makeFollowerKey().publicKeyHex;
+    stopPings = flood(stranger, 1000, (client) => client.publish(
+      hall.topics.ping(room, hall.randomFollowerId()), hall.pingPayload(hall.randomNonce(), strangersKey)));
     const cdp = await leading.context.newCDPSession(leading.page);
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 100 });

@@ -222,7 +222,7 @@ describe(kEngine, () => {
     // its clock 5 s ahead of the page's.
     const leaderAhead = 5000;
     const state = { animation: 2, frames: 16, delay: 40, mode: 2, seed: 123456789, frame: -1 };
-    const leader = nodeLeader('ws://127.0.0.1:' + port + '/', state, { aheadMs: leaderAhead });
+    const leader = nodeLeader('ws://127.0.0.1:' + port + '/', state, { aheadMs: leaderAhead, password: broker.password });
     try {
       await new Promise((resolve) => leader.client.once('connect', resolve));
       const base = 'http://127.0.0.1:' + port + '/';

@@ -11,30 +11,23 @@ import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import { button, launch, pageFile } from './support.mjs';
-import { assertInStep, delayingProxy, freePort, hallConfiguration, makeCertificate, openHallPage, openHallPages,
-         startBroker, startLeading, startMosquitto, step } from './hall_support.mjs';
+import { assertInStep, delayingProxy, freePort, hallConfiguration, linkThrough, makeCertificate, openHallPage,
+         openHallPages, startBroker, startMosquitto, step, studentsLink } from './hall_support.mjs';
 
 const kPhone = { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2, isMobile: true };
 const kLaptop = { viewport: { width: 1280, height: 800 } };
 const kSmallPhone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true };
 
-// The link of `leaderLink` for a follower that reaches the broker at `broker`.
-function linkThrough(leaderLink, broker) {
-  const url = new URL(leaderLink);
-  const fragment = new URLSearchParams(url.hash.slice(1));
-  fragment.set('broker', broker);
-  return url.origin + url.pathname + '#' + fragment.toString();
-}
-
-// A leader opened at `page`, three followers at `link(leaderLink)`: in step
-// at the start, after another animation and after Pause.
-async function lecture(browser, page, link = (leaderLink) => leaderLink, { rtt } = {}) {
+// A leader opened with the lecturer's link `leading` (which leads at once),
+// three followers at `link(leaderLink)`: in step at the start, after another
+// animation and after Pause.
+async function lecture(browser, leading, link = (leaderLink) => leaderLink, { rtt } = {}) {
   const pages = [];
   try {
-    const leading = await openHallPage(browser, page);
-    pages.push(leading);
-    const leader = leading.page;
-    const leaderLink = await startLeading(leader);
+    const opened = await openHallPage(browser, leading);
+    pages.push(opened);
+    const leader = opened.page;
+    const leaderLink = await studentsLink(leader);
     await button(leader, 'Flicker + Stern').click();
     step('three followers open the link');
     const followers = await openHallPages(browser, link(leaderLink), [kPhone, kLaptop, kSmallPhone].map(
@@ -63,7 +56,7 @@ describe('halltls', () => {
       const opened = await openHallPage(browser, page);
       assert.ok(await opened.page.evaluate(() => isSecureContext && !!crypto.subtle), 'a secure context');
       await opened.context.close();
-      await lecture(browser, page, (leaderLink) => {
+      await lecture(browser, broker.leaderUrl, (leaderLink) => {
         assert.equal(leaderLink.split('#')[0], page, 'the page links to itself');
         assert.ok(leaderLink.endsWith('&broker=' + encodeURIComponent('wss://127.0.0.1:' + port + '/')), leaderLink);
         return leaderLink;
@@ -94,13 +87,16 @@ describe('hallbridge', () => {
         port: first, pageFolder: folder, socket: join(folder, 'sockets', 'first.sock'),
         more: 'listener ' + bridge + ' 127.0.0.1\nprotocol mqtt',
       }), first));
-      // The second carries the rooms' topics both ways, as a building's broker would.
+      // The second carries the rooms' topics both ways, as a building's
+      // broker would: on the first as a student's page (pings up, states and
+      // answers down), on its own as the leader (what comes down it may say);
+      // no notice of its own kept on the first, which keeps nothing.
       brokers.push(await startMosquitto(hallConfiguration({
         port: second, pageFolder: folder, socket: join(folder, 'sockets', 'second.sock'),
-        more: ['connection building', 'address 127.0.0.1:' + bridge, 'cleansession true',
+        more: ['connection building', 'address 127.0.0.1:' + bridge, 'cleansession true', 'local_username leitung', 'notifications false',
                'topic ondrava/+/state both 0', 'topic ondrava/+/ping/+ both 0', 'topic ondrava/+/pong/+ both 0'].join('\n'),
       }), second));
-      await lecture(browser, 'http://127.0.0.1:' + first + '/',
+      await lecture(browser, 'http://127.0.0.1:' + first + '/#leiten=geheim',
                     (leaderLink) => linkThrough(leaderLink, 'ws://127.0.0.1:' + second + '/'));
     } finally {
       await browser.close();
@@ -119,7 +115,7 @@ describe('hallproxy', () => {
     const browser = await launch();
     try {
       // A best round trip of 80 ms bounds the error to 40 ms: one frame.
-      await lecture(browser, 'http://127.0.0.1:' + port + '/',
+      await lecture(browser, broker.leaderUrl,
                     (leaderLink) => linkThrough(leaderLink, 'ws://127.0.0.1:' + proxy.port + '/'), { rtt: 80 });
     } finally {
       await browser.close();

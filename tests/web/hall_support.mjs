@@ -5,8 +5,8 @@
 // frames, to tell that followers are in step.
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { createHash, createPublicKey } from 'node:crypto';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash, createPublicKey, randomBytes } from 'node:crypto';
+import { chmodSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import https from 'node:https';
 import { connect as connectTcp, createServer } from 'node:net';
@@ -16,6 +16,7 @@ import { fileURLToPath } from 'node:url';
 
 import mqtt from 'mqtt';
 
+import { connectPacket } from '../../panel/web/hall_mqtt.mjs';
 import * as hall from '../../panel/web/hall_protocol.mjs';
 import { HallFollower, HallLeader, kTickMs } from '../../panel/web/hall_rules.mjs';
 import { bmpPixels, button, kZone, nativeFiles, pageFile, windows } from './support.mjs';
@@ -46,31 +47,37 @@ export async function freePort(count = 1) {
   }
 }
 
-// Says how far a test has come: a test that a deadline ends shows where.
 // The room a follower's link names.
 export function roomOf(link) {
   return new URLSearchParams(new URL(link).hash.slice(1)).get('folgen');
 }
 
-// Publishes `each(client)` `perSecond` times a second, in slices of 10 ms,
-// until the function it returns is called.
+// Publishes `each(client)` `perSecond` times a second, as many as the time
+// since the start asks for every 10 ms, until the function it returns is
+// called; its `sent()` says how many so far.
 export function flood(client, perSecond, each) {
+  const start = Date.now();
+  let sent = 0;
   let stopped = false;
   const slice = () => {
     if (stopped) return;
-    for (let k = 0; k < perSecond / 100; k++) each(client);
+    const due = Math.floor(((Date.now() - start) * perSecond) / 1000) + 1;
+    for (; sent < due; sent++) each(client);
     setTimeout(slice, 10);
   };
   slice();
-  return () => { stopped = true; };
+  const stop = () => { stopped = true; };
+  stop.sent = () => sent;
+  return stop;
 }
 
+// Says how far a test has come: a test that a deadline ends shows where.
 export function step(what) {
   process.stderr.write(new Date().toISOString() + ' ' + what + '\n');
 }
 
 // Whether the hall at `url` serves the page (`ca`: the certificate an https one is trusted by).
-function servesPage(url, ca) {
+export function servesPage(url, ca) {
   return new Promise((resolve) => {
     const request = (url.startsWith('https:') ? https : http).get(url, { ca }, (answer) => {
       let text = '';
@@ -101,10 +108,13 @@ function spawned(command, args) {
 }
 
 // The broker of ./scripts/hoersaal on 127.0.0.1:port, until stop(); with
-// `tls` ({cert, key}: files), over https and wss.
-export async function startBroker(port, { tls = null } = {}) {
+// `tls` ({cert, key}: files), over https and wss; `passwordFile`, the
+// hall's password kept there. `password` is the hall's for leading,
+// `leaderUrl` the lecturer's link it printed.
+export async function startBroker(port, { tls = null, passwordFile = null } = {}) {
   const args = ['--port', String(port), '--host', '127.0.0.1', '--page', pageFile];
   if (tls) args.push('--certfile', tls.cert, '--keyfile', tls.key);
+  if (passwordFile) args.push('--password-file', passwordFile);
   const { child, output } = spawned(join(root, 'scripts', 'hoersaal'), args);
   const url = (tls ? 'https' : 'http') + '://127.0.0.1:' + port + '/';
   const ca = tls ? readFileSync(tls.cert) : undefined;
@@ -112,42 +122,66 @@ export async function startBroker(port, { tls = null } = {}) {
     if (child.exitCode !== null) throw new Error('hoersaal ended: ' + output());
     return servesPage(url, ca);
   }, 'the broker serves the page on port ' + port);
-  return stopper(child, output);
+  const leaderUrl = /^ {2}(\S+#leiten=\S+)$/m.exec(output())[1];
+  return { ...stopper(child, output), leaderUrl, password: leaderUrl.split('#leiten=')[1] };
 }
 
 // Mosquitto with a configuration of the test's own, until stop(); ready
-// once its WebSockets listener on `port` answers over http (a folder
-// without the page answers 404).
+// once its listener on `port` takes a connection.
 export async function startMosquitto(configuration, port) {
   const folder = mkdtempSync(join(tmpdir(), 'ondrava-broker-'));
   const file = join(folder, 'mosquitto.conf');
   writeFileSync(file, configuration);
   const { child, output } = spawned('mosquitto', ['-c', file]);
+  const stopping = stopper(child, output);
   await until(async () => {
     if (child.exitCode !== null) throw new Error('mosquitto ended: ' + output());
+    // A listener without a web folder answers no GET: a connection is enough.
     return new Promise((resolve) => {
-      const request = http.get('http://127.0.0.1:' + port + '/', (answer) => { answer.resume(); resolve(true); });
-      request.on('error', () => resolve(false));
+      const socket = connectTcp(port, '127.0.0.1', () => { socket.destroy(); resolve(true); });
+      socket.on('error', () => resolve(false));
     });
-  }, 'mosquitto answers on port ' + port);
-  const stopping = stopper(child, output);
+  }, 'mosquitto listens on port ' + port).catch(async (error) => {
+    await stopping.stop();
+    throw error;
+  });
   return { ...stopping, async stop() { await stopping.stop(); rmSync(folder, { recursive: true, force: true }); } };
 }
 
 // The hall's own configuration, filled in as ondrava-hoersaal fills it, for
-// a broker of the test's: the page from `pageFolder`, its local socket at
-// `socket` (in a folder the broker's own user may write to, when it gives
-// up root), and `more` lines.
-export function hallConfiguration({ port, pageFolder, socket, more = '' }) {
+// a broker of the test's: the page from `pageFolder`, its local socket and
+// its password file (the hall's password `password`) beside `socket` (in a
+// folder the broker's own user may read and write, when it gives up root),
+// and `more` lines.
+export function hallConfiguration({ port, pageFolder, socket, password = 'geheim', more = '' }) {
+  const passwords = join(dirname(socket), 'passwords');
+  const made = spawnSync('mosquitto_passwd', ['-c', passwords, 'leitung'], { input: password + '\n' + password + '\n' });
+  if (made.status !== 0) throw new Error('mosquitto_passwd: ' + made.stderr);
+  chmodSync(passwords, 0o644);
   return readFileSync(join(root, 'packaging', 'hoersaal', 'mosquitto.conf.in'), 'utf8')
     .replace('@PORT@', String(port)).replace('@HTTP_DIR@', pageFolder + '/')
-    .replace('@SOCKET@', socket).replace('@ACL_FILE@', join(root, 'packaging', 'hoersaal', 'acl')) + '\n' + more + '\n';
+    .replace('@SOCKET@', socket).replace('@ACL_FILE@', join(root, 'packaging', 'hoersaal', 'acl'))
+    .replace('@PASSWORD_FILE@', passwords).replace('@MAX_CONNECTIONS@', '5000') + '\n' + more + '\n';
+}
+
+// An open broker, as a university's may be: anyone may publish anything
+// on it (no access list), messages of any size pass and are kept where
+// asked (Mosquitto's own defaults), on a WebSockets listener on `port`;
+// with `pageFolder`, its web server serves that folder.
+export function openConfiguration(port, socket, pageFolder = null) {
+  return ['per_listener_settings false', 'allow_anonymous true', 'persistence false', 'log_dest stdout',
+          'log_type error', 'listener ' + port, 'protocol websockets', ...(pageFolder ? ['http_dir ' + pageFolder] : []),
+          'listener 0 ' + socket].join('\n') + '\n';
 }
 
 // A TCP proxy on a free port to 127.0.0.1:target that holds each chunk for
 // a while, each direction in order: `up` and `down` ([least, most] ms),
-// and now and then (`holdEvery` chunks) 300 ms more, as a hall's Wi-Fi may.
-export async function delayingProxy(target, { up = [5, 30], down = [20, 120], holdEvery = 50 } = {}) {
+// and now and then (`holdEvery` chunks) 300 ms more, as a hall's Wi-Fi may;
+// with `bytesPerSecond`, each direction no faster, and what it has not sent
+// yet no more than a socket's buffer (the sender waits, as on a slow link).
+export async function delayingProxy(target, { up = [5, 30], down = [20, 120], holdEvery = 50,
+                                              bytesPerSecond = Infinity } = {}) {
+  const kBuffered = 65536;
   const port = await freePort();
   const sockets = new Set();
   // One queue and one timer a direction: timers of different lengths that
@@ -156,19 +190,26 @@ export async function delayingProxy(target, { up = [5, 30], down = [20, 120], ho
     const queue = [];
     let timer = null;
     let closed = false;
+    let buffered = 0;
+    let last = 0;
     const drain = () => {
       timer = null;
       while (queue.length && queue[0].at <= Date.now()) {
         const { chunk } = queue.shift();
+        buffered -= chunk.length;
         if (!to.destroyed) to.write(chunk);
       }
+      if (buffered < kBuffered) from.resume();
       if (queue.length) timer = setTimeout(drain, queue[0].at - Date.now());
       else if (closed) to.destroy();
     };
     from.on('data', (chunk) => {
       const held = Math.random() * holdEvery < 1 ? 300 : 0;
-      const last = queue.length ? queue[queue.length - 1].at : 0;
-      queue.push({ chunk, at: Math.max(last, Date.now() + least + Math.random() * (most - least) + held) });
+      const sent = (chunk.length * 1000) / bytesPerSecond;
+      last = Math.max(last, Date.now() + least + Math.random() * (most - least) + held) + sent;
+      queue.push({ chunk, at: last });
+      buffered += chunk.length;
+      if (buffered >= kBuffered) from.pause();
       if (!timer) timer = setTimeout(drain, queue[0].at - Date.now());
     });
     from.on('close', () => {
@@ -196,6 +237,52 @@ export async function delayingProxy(target, { up = [5, 30], down = [20, 120], ho
   };
 }
 
+// The link of `leaderLink` for a follower that reaches the broker at `broker`.
+export function linkThrough(leaderLink, broker) {
+  const url = new URL(leaderLink);
+  const fragment = new URLSearchParams(url.hash.slice(1));
+  fragment.set('broker', broker);
+  return url.origin + url.pathname + '#' + fragment.toString();
+}
+
+// One MQTT connection over WebSockets to 127.0.0.1:port, as bare as can be
+// (a crowd of thousands costs this process little): its socket once the
+// broker has accepted it, or null.
+export function bareConnection(port) {
+  return new Promise((resolve) => {
+    const socket = connectTcp(port, '127.0.0.1');
+    let bytes = Buffer.alloc(0);
+    let upgraded = false;
+    const refused = () => {
+      socket.destroy();
+      resolve(null);
+    };
+    socket.on('error', refused);
+    socket.on('close', refused);
+    socket.on('connect', () => socket.write(
+      'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n' +
+      'Sec-WebSocket-Key: ' + randomBytes(16).toString('base64') + '\r\nSec-WebSocket-Protocol: mqtt\r\n\r\n'));
+    socket.on('data', (data) => {
+      bytes = Buffer.concat([bytes, data]);
+      if (!upgraded) {
+        const end = bytes.indexOf('\r\n\r\n');
+        if (end < 0) return;
+        if (!/^HTTP\/1\.1 101/.test(bytes.toString('latin1', 0, 12))) return refused();
+        upgraded = true;
+        bytes = bytes.subarray(end + 4);
+        // A client's frame is masked: one binary frame of the CONNECT.
+        const packet = connectPacket('ondrava-crowd-' + randomBytes(6).toString('hex'), 60);
+        const mask = randomBytes(4);
+        socket.write(Buffer.from([0x82, 0x80 | packet.length, ...mask, ...packet.map((b, k) => b ^ mask[k % 4])]));
+      }
+      // The CONNACK, in one binary frame: accepted where its code is 0.
+      if (bytes.length < 6) return;
+      if (bytes[0] === 0x82 && bytes[2] === 0x20 && bytes[5] === 0) resolve(socket);
+      else refused();
+    });
+  });
+}
+
 // A certificate for 127.0.0.1 made for the test, and its key (openssl), and
 // the SPKI hash that Chromium is told to trust.
 export function makeCertificate() {
@@ -216,7 +303,8 @@ export function makeCertificate() {
 const kPageTimeoutMs = 180000;
 
 // A page in a context of its own: `shiftMs` moves its Date, `noSubtle` takes
-// crypto.subtle away as a page served over plain http lacks it.
+// crypto.subtle away as a page served over plain http lacks it, and a
+// timer of `neverTimeOutAfterMs` never ends.
 export async function openHallPage(browser, url, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || { width: 1000, height: 700 },
@@ -229,13 +317,17 @@ export async function openHallPage(browser, url, options = {}) {
   // The true moment of the last picture presented (watch.mjs): the page
   // presents a frame when the clock chooses another, so the picture is that moment's.
   await context.addInitScript(kPageWatch);
-  await context.addInitScript(({ shiftMs, noSubtle }) => {
+  await context.addInitScript(({ shiftMs, noSubtle, neverTimeOutAfterMs }) => {
     if (shiftMs) {
       const realNow = Date.now.bind(Date);
       Date.now = () => realNow() + shiftMs;
     }
     if (noSubtle) Object.defineProperty(Crypto.prototype, 'subtle', { get: () => undefined });
-  }, { shiftMs: options.shiftMs || 0, noSubtle: !!options.noSubtle });
+    if (neverTimeOutAfterMs) {
+      const realTimeout = window.setTimeout.bind(window);
+      window.setTimeout = (run, ms, ...rest) => (ms === neverTimeOutAfterMs ? 0 : realTimeout(run, ms, ...rest));
+    }
+  }, { shiftMs: options.shiftMs || 0, noSubtle: !!options.noSubtle, neverTimeOutAfterMs: options.neverTimeOutAfterMs || 0 });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -312,17 +404,18 @@ export function connectClient(url, options = {}) {
 }
 
 // A leader of the test's own on the broker at `url`: its panel's `state`
-// (change() sets another), its clock `aheadMs` ahead of this machine's.
-export function nodeLeader(url, state, { aheadMs = 0 } = {}) {
+// (change() sets another), its clock `aheadMs` ahead of this machine's;
+// with the hall's `password` where the broker asks for it.
+export function nodeLeader(url, state, { aheadMs = 0, password = null } = {}) {
   const program = { current: { ...state }, state() { return { ...this.current }; } };
-  const client = connectClient(url);
+  const client = connectClient(url, password ? { username: 'leitung', password } : {});
   const rules = new HallLeader({
     program, clock: { now: () => Date.now(), local: () => hall.localClock() + aheadMs },
-    send: (topic, payload, retain) => client.publish(topic, payload, { retain, qos: 0 }),
+    send: (topic, payload) => client.publish(topic, payload, { qos: 0 }),
   });
   client.on('connect', () => rules.connected());
   client.on('message', (topic, payload) => rules.received(topic, payload));
-  client.subscribe([hall.topics.pings(rules.room), hall.topics.state(rules.room)]);
+  client.subscribe([hall.topics.pings(rules.room)]);
   const ticker = setInterval(() => rules.tick(), kTickMs);
   return {
     rules, client, room: rules.room,
@@ -354,13 +447,66 @@ export function nodeFollower(url, room, { shiftMs = 0 } = {}) {
   return { rules, client, program, end() { clearInterval(ticker); client.end(true); } };
 }
 
+// ---- a stranger on an open broker ----
+
+// The leader's keys, as the state it broadcasts names them ({ k, x }).
+export function leaderKeys(client, room) {
+  return new Promise((resolve) => {
+    client.on('message', (topic, payload) => {
+      if (topic !== hall.topics.state(room)) return;
+      try {
+        const { k, x } = JSON.parse(payload.toString());
+        if (k && x) resolve({ k, x });
+      } catch { /* a stranger's */ }
+    });
+    client.subscribe(hall.topics.state(room));
+  });
+}
+
+// The forgeries of a stranger who knows the leader's `keys` and hears the
+// followers' `pings` ({ t, payload }, the followers' own): by turns a state
+// with ever newer numbers and the leader's time (now and then an end), and
+// an answer to one of the last pings heard, its nonce copied; only the
+// signature or the MAC is wrong. Each call publishes one.
+export function forger(room, keys, pings) {
+  let seq = 1_000_000;
+  let k = 0;
+  const state = { animation: 3, frames: 16, delay: 40, mode: 2, seed: 1, frame: -1 };
+  return (client) => {
+    k += 1;
+    if (k % 2) {
+      const body = JSON.stringify({ seq: seq++, t: hall.localClock(), ...state, ended: k % 101 === 1 });
+      client.publish(hall.topics.state(room), JSON.stringify({ b: body, s: 'ab'.repeat(64), ...keys }));
+      return;
+    }
+    if (!pings.length) return;
+    const heard = pings[pings.length - 1 - (k % Math.min(pings.length, 32))];
+    const { n: nonce } = JSON.parse(heard.payload.toString());
+    client.publish(heard.t.replace('/ping/', '/pong/'), 'cd'.repeat(16) + keys.k + keys.x +
+                   JSON.stringify({ n: nonce, r: hall.localClock(), s: hall.localClock(), q: seq++, z: state }));
+  };
+}
+
 // ---- the pages in step ----
 
+// The students' link of a page that leads at a click on "Hörsaal leiten".
 export async function startLeading(page) {
   await button(page, 'Hörsaal leiten').click();
+  return studentsLink(page);
+}
+
+export async function studentsLink(page) {
   const link = page.locator('#ondrava-hall-link');
   await link.waitFor();
   return link.getAttribute('href');
+}
+
+// The leading page of the hall of ./scripts/hoersaal (startBroker): opened
+// with the lecturer's link it printed, which leads at once; and the
+// students' link.
+export async function openLeading(browser, broker, options = {}) {
+  const opened = await openHallPage(browser, broker.leaderUrl, options);
+  return { opened, link: await studentsLink(opened.page) };
 }
 
 function sameState(a, b) {
