@@ -34,9 +34,10 @@ export const kMaxUnproved = 4096;
 // holds the key agreed with the leader and the leader's clock.
 const kFollowingMs = 65000;
 // Key agreements with new followers: at most this share of the leader's
-// time, at most kAgreementsPerTick a tick, each pinging id waiting for one
-// with the same chance.
-export const kAgreementShare = 0.15;
+// time (what each took, measured, against what the time since allows, at
+// most a tick's share ahead), at most kAgreementsPerTick a tick, each
+// pinging id waiting for one with the same chance.
+export const kAgreementShare = 0.1;
 export const kAgreementsPerTick = 8;
 
 // A follower measures the leader's clock with bursts of pings, spaced about
@@ -192,6 +193,7 @@ export class HallLeader {
     this.agreeing = new FairSample(kAgreementsPerTick);
     this.answeredAt = -Infinity;
     this.agreedAt = -Infinity;
+    this.agreementMs = kAgreementShare * kTickMs;  // agreement time the leader may still spend
     this.sendingMs = 0;
     this.counts = { pings: 0, answers: 0 };
   }
@@ -247,12 +249,17 @@ export class HallLeader {
 
   agreeWithNewFollowers(now) {
     if (!this.agreeing.size || now - this.agreedAt < kTickMs) return;
+    this.agreementMs = Math.min(kAgreementShare * kTickMs,
+                                this.agreementMs + kAgreementShare * (now - this.agreedAt));
     this.agreedAt = now;
-    const started = this.clock.elapsed();
     for (const { key: id, follower, ping, received } of this.agreeing.take()) {
-      if (this.clock.elapsed() - started >= kAgreementShare * kTickMs) break;
+      if (this.agreementMs <= 0) break;
       if (this.followers.get(id) !== follower) continue;  // forgotten since
-      if (!follower.agreed) follower.agreed = this.key.agree(id, follower.key);
+      if (!follower.agreed) {
+        const started = this.clock.elapsed();
+        follower.agreed = this.key.agree(id, follower.key);
+        this.agreementMs -= this.clock.elapsed() - started;
+      }
       this.ponder(id, follower, ping, received, now);
     }
   }
@@ -396,7 +403,9 @@ export class HallFollower {
     this.update();
   }
 
-  get topics() { return [hall.topics.state(this.room), hall.topics.pong(this.room, this.id)]; }
+  get stateTopic() { return hall.topics.state(this.room); }
+  get answerTopic() { return hall.topics.pong(this.room, this.id); }
+  get topics() { return [this.stateTopic, this.answerTopic]; }
 
   // An estimate outlives a connection (the clocks are the same): a burst is
   // due on connecting only where none is planned, or it is overdue; without
@@ -420,9 +429,8 @@ export class HallFollower {
   }
 
   received(topic, payload) {
-    const at = this.clock.local();
-    if (topic === hall.topics.state(this.room)) return this.stateArrived(payload);
-    if (topic === hall.topics.pong(this.room, this.id)) return this.answerArrived(payload, at);
+    if (topic === this.stateTopic) return this.stateArrived(payload);
+    if (topic === this.answerTopic) return this.answerArrived(payload, this.clock.local());
   }
 
   tick() {

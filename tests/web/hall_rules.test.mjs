@@ -265,6 +265,30 @@ describe('hall rules', () => {
     }
   });
 
+  test('key agreements take at most their share of the leader\'s time, however slow one is', () => {
+    const room = new Hall({ seed: 11 });
+    const leader = room.leader();
+    // Each agreement takes 3 ms of the leader's own time (a slow machine's).
+    let spent = 0;
+    leader.rules.clock.elapsed = () => spent;
+    const agree = leader.rules.key.agree;
+    leader.rules.key.agree = (...args) => {
+      spent += 3;
+      return agree(...args);
+    };
+    const stranger = hall.topics.pings(leader.rules.room).replace('+', '');
+    const strangerKey = hall.makeFollowerKey().publicKeyHex;
+    const seconds = 10;
+    room.run(seconds * 1000, () => {
+      for (let k = 0; k < 50; k++) {
+        room.publish(null, stranger + hall.randomFollowerId(), hall.pingPayload(hall.randomNonce(), strangerKey));
+      }
+    });
+    const allowed = rules.kAgreementShare * (seconds * 1000 + rules.kTickMs) + 3;
+    assert.ok(spent <= allowed, spent + ' ms agreeing in ' + seconds + ' s, at most ' + allowed);
+    assert.ok(spent >= 0.8 * rules.kAgreementShare * seconds * 1000, 'and the share used: ' + spent + ' ms');
+  });
+
   // What a stranger who hears every ping can do on an open broker: answers
   // with the leader's keys and the followers' outstanding nonces, only the
   // MAC wrong, and ever newer states with the leader's keys, only the
