@@ -70,10 +70,12 @@ export function publishPacket(topic, payload, retain) {
   return packet(kPublish, retain ? 1 : 0, body);
 }
 
+const kNothing = new Uint8Array(0);
+
 // Packets out of a stream of bytes that arrives in pieces of any size.
 export class PacketReader {
   constructor() {
-    this.pending = new Uint8Array(0);
+    this.pending = kNothing;
     this.skipping = 0;  // bytes still to pass of a packet too large
     this.skipped = 0;  // packets skipped so far
   }
@@ -87,9 +89,13 @@ export class PacketReader {
       this.skipping -= passed;
       bytes = bytes.subarray(passed);
     }
-    const joined = new Uint8Array(this.pending.length + bytes.length);
-    joined.set(this.pending, 0);
-    joined.set(bytes, this.pending.length);
+    // Most pieces are whole packets: joined to nothing, they are read where they are.
+    let joined = bytes;
+    if (this.pending.length) {
+      joined = new Uint8Array(this.pending.length + bytes.length);
+      joined.set(this.pending, 0);
+      joined.set(bytes, this.pending.length);
+    }
     const packets = [];
     let at = 0;
     for (;;) {
@@ -107,7 +113,7 @@ export class PacketReader {
                      body: joined.subarray(header.end, header.end + header.length) });
       at = header.end + header.length;
     }
-    this.pending = joined.slice(at);
+    this.pending = at < joined.length ? joined.slice(at) : kNothing;
     return packets;
   }
 
