@@ -3,17 +3,20 @@
 // phone), on an open broker (anyone may publish anything, as on a
 // university's): the leading page playing "Flicker + Stern" while 1000 pings
 // a second come from ever new ids (and 20 followers of the test's own go on
-// measuring), and a following page on a phone's screen while 300 and then
-// 1000 forgeries a second come (by turns states with the leader's keys and
-// ever newer numbers, and answers that copy the followers' outstanding
-// nonces; only the signature or the MAC wrong). For each: the gaps between
+// measuring), and a following page on a phone's screen, the only follower
+// then, while 300 and then 1000 forgeries a second come to it (by turns
+// states with the leader's keys and ever newer numbers, and answers that
+// copy its outstanding nonces; only the signature or the MAC wrong). For each: the gaps between
 // the page's animation frames (median, 95th percentile), its frames in 8 s,
-// its main thread's busy share, quiet and in the flood.
+// its main thread's busy share, quiet and in the flood; beside them the
+// floor, a blank page that only receives the same messages a second on a
+// WebSocket of its own (what Chromium spends on a message before any script).
 //   ONDRAVA_PAGE=build-web/panel/OndravaN.html node bench/web/hall_flood_bench.mjs
-import { chmodSync, copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { chmodSync, copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+import { connectPacket, subscribePacket } from '../../panel/web/hall_mqtt.mjs';
 import * as hall from '../../panel/web/hall_protocol.mjs';
 import { connectClient, flood, forger, freePort, leaderKeys, nodeFollower, openConfiguration, openHallPage, roomOf,
          startLeading, startMosquitto } from '../../tests/web/hall_support.mjs';
@@ -58,6 +61,36 @@ async function throttled(opened) {
   return cdp;
 }
 
+// The floor: a page of the broker's own web server that subscribes to the
+// room's state alone, on a bare WebSocket, and does nothing with a message;
+// its main thread's busy share while `perSecond` forged states a second come.
+async function receivingFloor(browser, port, room, stranger, forge, perSecond) {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto('http://127.0.0.1:' + port + '/floor.html');
+    await page.evaluate(async ({ port, connect, subscribe }) => {
+      const socket = new WebSocket('ws://127.0.0.1:' + port + '/', 'mqtt');
+      socket.binaryType = 'arraybuffer';
+      await new Promise((resolve) => { socket.onopen = resolve; });
+      socket.onmessage = () => {};
+      socket.send(new Uint8Array(connect));
+      socket.send(new Uint8Array(subscribe));
+      window.ondravaFloor = socket;
+    }, { port, connect: [...connectPacket('ondrava-floor', 60)],
+         subscribe: [...subscribePacket(1, [hall.topics.state(room), hall.topics.pong(room, '+')])] });
+    const cdp = await throttled({ context, page });
+    const stop = flood(stranger, perSecond, forge);
+    try {
+      return await measure(page, cdp);
+    } finally {
+      stop();
+    }
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const port = await freePort();
   const url = 'ws://127.0.0.1:' + port + '/';
@@ -65,7 +98,8 @@ async function main() {
   const folder = mkdtempSync(join(tmpdir(), 'ondrava-flood-'));
   chmodSync(folder, 0o777);
   copyFileSync(pageFile, join(folder, 'index.html'));
-  chmodSync(join(folder, 'index.html'), 0o644);
+  writeFileSync(join(folder, 'floor.html'), '<!doctype html><title>floor</title><p>floor</p>');
+  for (const name of ['index.html', 'floor.html']) chmodSync(join(folder, name), 0o644);
   const broker = await startMosquitto(openConfiguration(port, join(folder, 'sock'), folder), port);
   const browser = await launch();
   const followers = [];
@@ -102,6 +136,9 @@ async function main() {
     const leaderStatus = await leader.evaluate(() => OndravaHall.status());
     await leaderCdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
 
+    // The phone alone pings now: every forged answer is one for it.
+    for (const follower of followers.splice(0)) follower.end();
+    pings.length = 0;
     const followerCdp = await throttled(following);
     const quietFollower = await measure(following.page, followerCdp);
     const forge = forger(room, await leaderKeys(stranger, room), pings);
@@ -113,7 +150,8 @@ async function main() {
       const status = await following.page.evaluate(() => OndravaHall.status());
       stopForging();
       flooded.push({ perSecond, measured, checked: status.checked - statusBefore.checked,
-                     refused: status.refusedAnswers - statusBefore.refusedAnswers, text: status.text });
+                     refused: status.refusedAnswers - statusBefore.refusedAnswers, text: status.text,
+                     floor: await receivingFloor(browser, port, room, stranger, forge, perSecond) });
     }
 
     console.log(`CPU throttled ${kThrottle}×, an open broker`);
@@ -122,9 +160,10 @@ async function main() {
                 `; ${leaderStatus.agreements - before.agreements} keys agreed, ` +
                 `${leaderStatus.signatures - before.signatures} signatures in the flood; every honest follower answered`);
     console.log(describe('follower, quiet', quietFollower));
-    for (const { perSecond, measured, checked, refused, text } of flooded) {
+    for (const { perSecond, measured, checked, refused, text, floor } of flooded) {
       console.log(describe(`follower, ${perSecond} forgeries a second`, measured) +
                   `; ${refused} forged answers refused, ${checked} signatures checked; says "${text}"`);
+      console.log(`  the floor, a blank page receiving the same: main thread ${(100 * floor.busy).toFixed(1)} % busy`);
     }
   } finally {
     if (stranger) stranger.end(true);
