@@ -45,13 +45,14 @@ function shown() {
 // painted, at `delay` ms a frame, 16 frames. (The next one: a picture
 // painted by a step is put within the same animation frame, where the
 // first one after a click may wait for the rest of the click's work.)
-// `offset`: ms the clock that chooses the frames is ahead of the page's own.
-async function assertFrameOfTheMoment(files, animation, delay, what, offset = 0) {
+// `offset`: ms the clock that chooses the frames is ahead of the page's own,
+// known within `offsetError` ms (a follower's estimate: half its best round trip).
+async function assertFrameOfTheMoment(files, animation, delay, what, offset = 0, offsetError = 0) {
   const before = (await shown()).painted;
   await until(async () => (await shown()).painted !== before, what + ': a new picture');
   const picture = await shown();
   const candidates = new Set();
-  for (let t = picture.painted - 50; t <= picture.painted; t++) {
+  for (let t = picture.painted - 50 - offsetError; t <= picture.painted + offsetError; t++) {
     candidates.add(((Math.floor((t + offset) / delay) % 16) + 16) % 16);
   }
   const expected = bmpPixels(files.get(frameName(animation, 0)));
@@ -238,7 +239,7 @@ describe(kEngine, () => {
         .find((b) => b.textContent.trim() === 'Flicker + Stern').disabled), 'the panel is disabled');
       const size = await engine.evaluate(() => [ondravaCanvas().width, ondravaCanvas().height]);
       const files = nativeFiles('flicker', size[0], size[1], 16, state.seed);
-      await assertFrameOfTheMoment(files, 'flicker', 40, 'following', status.offset);
+      await assertFrameOfTheMoment(files, 'flicker', 40, 'following', status.offset, Math.ceil(status.rtt / 2));
       await closeChecked();
     } finally {
       leader.end();
