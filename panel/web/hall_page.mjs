@@ -18,7 +18,7 @@ const kReconnectMs = 1000;
 const kProbeMs = 5000;
 // The longest address a link may name for the page or the broker; a
 // follower's link fits a QR code with room to spare.
-export const kLongestAddress = 1000;
+const kLongestAddress = 1000;
 // The broker's account of a leading page (./scripts/hoersaal makes its
 // password for each hall): the leader's link names the password.
 const kLeaderAccount = 'leitung';
@@ -47,6 +47,8 @@ function addressOf(text, protocols) {
   }
 }
 const kTooLong = 'Die Adresse ist zu lang (höchstens ' + kLongestAddress + ' Zeichen).';
+// Why an address typed in was refused: too long, else not of the kind asked for.
+const refusal = (text, wrongKind) => (text.length > kLongestAddress ? kTooLong : wrongKind);
 const brokerUrl = (text) => addressOf(text, ['ws:', 'wss:']);
 const pageUrl = (text) => addressOf(text, ['http:', 'https:']);
 
@@ -244,8 +246,7 @@ class Leading {
       event.preventDefault();
       const page = pageUrl(input.value.trim());
       if (!page) {
-        error.textContent = input.value.trim().length > kLongestAddress ? kTooLong
-          : 'Bitte eine Adresse mit http:// oder https:// angeben.';
+        error.textContent = refusal(input.value.trim(), 'Bitte eine Adresse mit http:// oder https:// angeben.');
         return;
       }
       const kept = fragment();
@@ -291,8 +292,7 @@ function askBroker(problem) {
       event.preventDefault();
       const url = brokerUrl(input.value.trim());
       if (!url) {
-        error.textContent = input.value.trim().length > kLongestAddress ? kTooLong
-          : 'Bitte eine Adresse mit ws:// oder wss:// angeben.';
+        error.textContent = refusal(input.value.trim(), 'Bitte eine Adresse mit ws:// oder wss:// angeben.');
         return;
       }
       box.remove();

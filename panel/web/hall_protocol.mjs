@@ -170,7 +170,6 @@ const utf8 = new TextDecoder('utf-8', { fatal: true });
 function textOf(payload) {
   return typeof payload === 'string' ? payload : utf8.decode(payload);
 }
-const bytesOf = (payload) => (typeof payload === 'string' ? utf8ToBytes(payload) : payload);
 
 function parsedText(text) {
   try {
@@ -245,12 +244,15 @@ export function verified(candidate) {
 
 // ---- pings and their answers ----
 
+// What a ping's proof is: the MAC of its nonce under the agreed key.
+const proofOf = (agreed, nonce) => macOf(agreed, utf8ToBytes('im Takt\n' + nonce));
+
 // A ping: its nonce, the follower's agreeing key, and, once it has the
 // leader's clock, a proof that it holds the key they agreed (the MAC of the
 // nonce), by which the leader counts it.
 export function pingPayload(nonce, followerKeyHex, agreed = null) {
   const ping = { n: nonce, k: followerKeyHex };
-  if (agreed) ping.p = macOf(agreed, utf8ToBytes('im Takt\n' + nonce));
+  if (agreed) ping.p = proofOf(agreed, nonce);
   return JSON.stringify(ping);
 }
 
@@ -266,7 +268,7 @@ export function pingOf(payload) {
 
 // Whether a ping's proof is the MAC of its nonce under the agreed key.
 export function provesKey(ping, agreed) {
-  return ping.proof !== null && sameMac(ping.proof, macOf(agreed, utf8ToBytes('im Takt\n' + ping.nonce)));
+  return ping.proof !== null && sameMac(ping.proof, proofOf(agreed, ping.nonce));
 }
 
 // The leader's answer to a ping, under the key agreed with its follower:
@@ -317,6 +319,3 @@ export function followerAgreed(followerKey, leaderKeyHex, room, id) {
 export function localClock(now = Date.now()) {
   return now - new Date(now).getTimezoneOffset() * 60000;
 }
-
-// For the tests' own clients: bytes as the broker passes them.
-export { bytesOf };

@@ -240,7 +240,7 @@ export class HallLeader {
   // key, answered within its budget.
   ponder(id, follower, ping, received, now) {
     if (!follower.bucket.take(now)) return;
-    if (ping.proof !== null && hall.provesKey(ping, follower.agreed)) {
+    if (hall.provesKey(ping, follower.agreed)) {
       follower.provedAt = now;
       this.followers.set(id, follower);
     }
@@ -370,6 +370,8 @@ export class HallFollower {
     this.random = random;
     this.changed = changed;
     this.id = hall.randomFollowerId();
+    this.stateTopic = hall.topics.state(room);
+    this.answerTopic = hall.topics.pong(room, this.id);
     this.key = hall.makeFollowerKey();
     this.trusted = {};
     this.agreed = null;
@@ -380,7 +382,6 @@ export class HallFollower {
     this.waitingEnd = new FairSample(1);
     this.connectedAt = null;
     this.wasConnected = false;
-    this.heardAt = null;
     this.hintAt = null;
     this.askedAt = -Infinity;
     this.asking = null;
@@ -403,8 +404,6 @@ export class HallFollower {
     this.update();
   }
 
-  get stateTopic() { return hall.topics.state(this.room); }
-  get answerTopic() { return hall.topics.pong(this.room, this.id); }
   get topics() { return [this.stateTopic, this.answerTopic]; }
 
   // An estimate outlives a connection (the clocks are the same): a burst is
@@ -489,7 +488,7 @@ export class HallFollower {
   }
 
   checkWaitingEnd(now) {
-    const [waiting] = this.waitingEnd.size ? [this.waitingEnd.items[0]] : [];
+    const waiting = this.waitingEnd.items[0];
     if (waiting && this.endChecks.take(now)) {
       this.waitingEnd.take();
       if (waiting.candidate.body.seq > this.endSeq) this.checkEnd(waiting.candidate);
@@ -564,7 +563,6 @@ export class HallFollower {
     }
     this.counts.answers += 1;
     this.wanted = false;
-    this.heardAt = this.clock.now();
     this.unanswered = 0;
     if (this.burst) this.burst.answers += 1;
     this.estimate.answered({ ...answer, at });
