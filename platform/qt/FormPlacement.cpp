@@ -129,7 +129,7 @@ bool FormWindow::KeepOuterSize() {
 }
 
 void FormWindow::ControlAdded() {
-  setFocusPolicy(FormTakesKeyboard(form_) ? Qt::StrongFocus : Qt::NoFocus);
+  setFocusPolicy(FormIsAStopOfItsOwn(form_) ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void ChainTabOrder(TForm&, const std::vector<TControl*>& ordered) {

@@ -7,7 +7,7 @@
 // rounds. So before a window hides, it waits until the compositor has
 // answered its last frame: Qt delivers an update request only then. (A form
 // is destroyed only hidden: the application object hides its forms first.)
-// Only on Wayland; for a fifth of a second at most.
+// Only on Wayland; for a quarter of a second at most.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>

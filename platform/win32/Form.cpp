@@ -106,10 +106,9 @@ void TForm::SetColor(TColor value) {
   InvalidateRect(window_->Handle(), nullptr, TRUE);
 }
 
-// Windows names a window by its caption: the name is kept for the program.
 namespace platform {
 
-// Windows names a window by its title alone.
+// Windows names a window by its title alone: the caption already names it.
 void NameWindow(TForm&, const std::string&, const std::string&) {}
 
 }  // namespace platform

@@ -138,12 +138,13 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ACTIVATE:
       // The keyboard goes where the rule says (Keyboard.h); the control that
       // had it is known only while the window loses it.
-      if (FormTakesKeyboard(form_)) break;
+      if (FormIsAStopOfItsOwn(form_)) break;
       if (LOWORD(wparam) == WA_INACTIVE) {
         const HWND focus = GetFocus();
         if (focus && GetAncestor(focus, GA_ROOT) == hwnd_) last_focus_ = focus;
-      } else if (TControl* to = KeyboardOnActivation(form_, ControlOf(last_focus_))) {
-        SetFocus(FormAccess::Parts(*to).hwnd);
+      } else {
+        const TControl* to = KeyboardOnActivation(form_, ControlOf(last_focus_));
+        SetFocus(to ? FormAccess::Parts(*to).hwnd : hwnd_);
       }
       return 0;
     case WM_DPICHANGED:

@@ -97,7 +97,8 @@ ScreenSize ScreenOf(const TForm& form) {
           monitor.rcMonitor.bottom - monitor.rcMonitor.top};
 }
 
-bool WaitCursorShown() { return BusyCursorShown(); }
+// The cursor the thread has set, which Windows shows over its windows.
+bool WaitCursorShown() { return GetCursor() == LoadCursorW(nullptr, IDC_WAIT); }
 
 const TControl* NextInTabOrder(const TControl& control) {
   const HWND hwnd = FormAccess::Parts(control).hwnd;

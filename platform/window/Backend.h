@@ -1,7 +1,7 @@
 // What each backend provides for the interface's shared sources: the
 // window system's own save dialog, message box and message loop, and the
-// carrying out of what the shared rules decide. Only platform sources
-// include this header.
+// carrying out of what the shared rules decide. Only platform sources and
+// their tests include this header.
 #pragma once
 
 #include <memory>

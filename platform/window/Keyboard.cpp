@@ -8,7 +8,7 @@
 
 namespace platform {
 
-bool FormTakesKeyboard(TForm& form) { return FormAccess::Controls(form).empty(); }
+bool FormIsAStopOfItsOwn(TForm& form) { return FormAccess::Controls(form).empty(); }
 
 TControl* KeyboardOnActivation(TForm& form, const TControl* had_it) {
   const std::vector<TControl*> stops = InTabOrder(FormAccess::Controls(form));

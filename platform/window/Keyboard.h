@@ -2,8 +2,8 @@
 // with controls is no stop of its own: its controls take the keys. Shown
 // with the focus, or active again, it gives the keyboard back to the control
 // that had it, while that is still one of its own and enabled, else to the
-// first enabled control in the tab order (Layout.h). A form without such a
-// control takes the keys itself.
+// first enabled control in the tab order (Layout.h). Where there is no such
+// control (none at all, or all disabled), the form takes the keys itself.
 #pragma once
 
 class TControl;
@@ -11,7 +11,9 @@ class TForm;
 
 namespace platform {
 
-bool FormTakesKeyboard(TForm& form);
+// Whether the window system lets the keyboard stop at the form itself:
+// only when it has no controls at all.
+bool FormIsAStopOfItsOwn(TForm& form);
 // The control to give the keyboard to, or null for the form itself.
 TControl* KeyboardOnActivation(TForm& form, const TControl* had_it);
 

@@ -9,8 +9,9 @@ class TControl;
 
 namespace platform {
 
-// A label is as wide as its caption (and a pixel), as far as the form's
-// client area reaches, and never narrower than its bounds.
+// A label is as wide as its caption (and a pixel), but no wider than the
+// form's client area reaches from its left edge, or than its bounds where
+// they reach further.
 int LabelWidth(int caption_width, int left, int client_width, int bounds_width);
 
 // The controls Tab goes round, in the order of their TabOrder, ties in the

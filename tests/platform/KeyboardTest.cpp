@@ -27,7 +27,7 @@ struct TwoButtons {
 TEST(Keyboard, TheControlThatHadItWhileEnabledElseTheFirstEnabledInTheTabOrder) {
   TwoButtons f;
   using platform::KeyboardOnActivation;
-  EXPECT_FALSE(platform::FormTakesKeyboard(f.form));
+  EXPECT_FALSE(platform::FormIsAStopOfItsOwn(f.form));
   EXPECT_EQ(KeyboardOnActivation(f.form, nullptr), &f.first);
   EXPECT_EQ(KeyboardOnActivation(f.form, &f.second), &f.second);
   EXPECT_EQ(KeyboardOnActivation(f.form, &f.label), &f.first) << "a label is no stop";
@@ -37,7 +37,7 @@ TEST(Keyboard, TheControlThatHadItWhileEnabledElseTheFirstEnabledInTheTabOrder) 
   EXPECT_EQ(KeyboardOnActivation(f.form, nullptr), nullptr) << "the form itself";
 
   TForm empty;
-  EXPECT_TRUE(platform::FormTakesKeyboard(empty));
+  EXPECT_TRUE(platform::FormIsAStopOfItsOwn(empty));
   EXPECT_EQ(KeyboardOnActivation(empty, nullptr), nullptr);
 }
 

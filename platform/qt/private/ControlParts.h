@@ -1,4 +1,4 @@
-// The Qt widgets behind controls. Only platform sources include this header.
+// The Qt widgets behind controls. Only the backend and its tests include this header.
 #pragma once
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Maps the program's font ("MS Sans Serif", height −11) to the desktop's sans
 // font at that character height, and condenses it for a caption that would
 // not fit.
-// Only platform sources include this header.
+// Only the backend and its tests include this header.
 #pragma once
 
 #include <QFont>

@@ -1,4 +1,4 @@
-// The Qt widget behind a TForm. Only platform sources include this header.
+// The Qt widget behind a TForm. Only the backend and its tests include this header.
 #pragma once
 
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // What the Qt backend's sources share: the widgets behind forms and
-// controls. Only platform sources and the backend's test seam include this
+// controls. Only platform sources and the backend's tests include this
 // header.
 #pragma once
 

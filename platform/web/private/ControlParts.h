@@ -1,5 +1,5 @@
 // The page's control behind a TControl, and what the backend keeps of it.
-// Only platform sources include this header.
+// Only the backend and its tests include this header.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,5 @@
 // The web backend's side of a TForm: the page's box for it, and the shared
-// rules of its input. Only platform sources include this header.
+// rules of its input. Only the backend and its tests include this header.
 #pragma once
 
 #include <string>

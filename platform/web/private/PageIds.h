@@ -1,6 +1,6 @@
 // The objects behind the page's numbers for windows and controls, so that
 // the page's events find theirs; an event for one that is gone finds none.
-// Only platform sources include this header.
+// Only the backend and its tests include this header.
 #pragma once
 
 #include <map>

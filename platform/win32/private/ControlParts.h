@@ -1,4 +1,4 @@
-// The Win32 child window behind a control. Only platform sources include this header.
+// The Win32 child window behind a control. Only the backend and its tests include this header.
 #pragma once
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-// The Win32 top-level window behind a TForm. Only platform sources include
+// The Win32 top-level window behind a TForm. Only the backend and its tests include
 // this header.
 #pragma once
 

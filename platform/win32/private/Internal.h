@@ -1,6 +1,6 @@
 // What the Win32 backend's sources share: the native parts of forms and
 // controls, and the messages between them. Only platform sources and the
-// backend's test seam include this header.
+// backend's tests include this header.
 #pragma once
 
 #include <windows.h>

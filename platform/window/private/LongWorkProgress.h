@@ -1,4 +1,4 @@
-// What the loops of DoLongWork share (window/LongWorkLoop.cpp on the
+// What the loops of DoLongWork share (desktop/LongWork.cpp on the
 // desktop, web/LongWork.cpp in the page): when the progress box opens and
 // how often it is brought up to date (window/LongWork.cpp).
 #pragma once
