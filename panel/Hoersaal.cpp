@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "panel/HoersaalGrenzen.h"
 #include "panel/OndravaNpas.h"
@@ -69,13 +72,26 @@ bool VersetzteUhrGilt() {
   return versetzte_uhr && &platform::CurrentTimeSource() == versetzte_uhr.get();
 }
 
+// The state's value by its name in the table of limits.
+std::int64_t Wert(const THoersaalZustand& zustand, std::string_view name) {
+  if (name == "animation") return zustand.Animation;
+  if (name == "frames") return zustand.Bildanzahl;
+  if (name == "delay") return zustand.Verzoegerung;
+  if (name == "mode") return static_cast<int>(zustand.Wiedergabe);
+  if (name == "seed") return zustand.Zufall;
+  if (name == "frame") return zustand.Bild;
+  throw std::logic_error("Hörsaal: kein Wert namens " + std::string(name));
+}
+
 bool Gueltig(const THoersaalZustand& zustand) {
   namespace g = hoersaal_grenzen;
-  return g::animation.Enthaelt(zustand.Animation) && g::delay.Enthaelt(zustand.Verzoegerung) &&
-         g::frames.Enthaelt(zustand.Bildanzahl) &&
-         g::mode.Enthaelt(static_cast<int>(zustand.Wiedergabe)) &&
-         g::seed.Enthaelt(zustand.Zufall) && g::frame.Enthaelt(zustand.Bild) &&
-         zustand.Bild < zustand.Bildanzahl;
+  for (const g::TBenannteGrenze& grenze : g::alle) {
+    if (!grenze.grenze.Enthaelt(Wert(zustand, grenze.name))) return false;
+  }
+  for (const g::TUnter& paar : g::unter) {
+    if (Wert(zustand, paar.kleiner) >= Wert(zustand, paar.groesser)) return false;
+  }
+  return true;
 }
 
 // The page's own random stream while it follows another's.

@@ -1,5 +1,6 @@
 #include "panel/OndravaNpas.h"
 
+#include "panel/HoersaalGrenzen.h"
 #include "platform/pure/Runtime.h"
 #include "platform/window/Dialogs.h"
 #include "video/Videofenster.h"
@@ -22,9 +23,10 @@ std::unique_ptr<TButton> Knopf(TForm& form, int top, const char* caption, int ta
   return button;
 }
 
-void Schieber(TTrackBar& bar, int min, int max, int position, int tab_order) {
-  bar.Min = min;
-  bar.Max = max;
+// The slider's range is the table's that a lecture hall's state keeps to.
+void Schieber(TTrackBar& bar, const THoersaalGrenze& bereich, int position, int tab_order) {
+  bar.Min = static_cast<int>(bereich.Min);
+  bar.Max = static_cast<int>(bereich.Max);
   bar.Position = position;
   bar.Frequency = 10;
   bar.TickMarks = tmBottomRight;
@@ -60,11 +62,11 @@ TForm1::TForm1() {
   Flussstarnoise = Knopf(*this, 288, "Flicker + Stern", 3);
   ButtonEnde = Knopf(*this, 424, "Ende", 6);
   TrackBar1 = Place<TTrackBar>(*this, 8, 32, 177, 41);
-  Schieber(*TrackBar1, 1, 300, 40, 7);
+  Schieber(*TrackBar1, hoersaal_grenzen::delay, 40, 7);
   ButtonStop = Knopf(*this, 392, "Pause", 5);
   ButtonSpeichern = Knopf(*this, 328, "Speichern", 4);
   TrackBar2 = Place<TTrackBar>(*this, 8, 104, 177, 25);
-  Schieber(*TrackBar2, 4, 40, 4, 8);
+  Schieber(*TrackBar2, hoersaal_grenzen::frames, 4, 8);
   Button1 = Knopf(*this, 360, "Stop", 9);
   Label1->FocusControl = TrackBar1.get();
   Label4->FocusControl = TrackBar2.get();

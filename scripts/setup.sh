@@ -35,11 +35,11 @@ ONDRAVA_WINDOWS_PACKAGES=(
 
 # To build the web page with Emscripten and test it in Chromium, Firefox
 # ESR and WebKitGTK (its MiniBrowser and WebKitWebDriver, in Xvfb); npm (the
-# machine's own, with node) installs the pinned fflate, playwright-core,
+# machine's own, with node) installs the pinned esbuild, fflate, playwright-core,
 # puppeteer-core and selenium-webdriver (package-lock.json). The page's
 # frames are compared with the native build's, so that is built too.
 ONDRAVA_WEB_PACKAGES=(
-  cmake ninja-build emscripten esbuild mosquitto chromium firefox-esr webkit2gtk-driver xvfb xauth
+  cmake ninja-build emscripten mosquitto chromium firefox-esr webkit2gtk-driver xvfb xauth
   googletest
   "${ONDRAVA_NATIVE_PACKAGES[@]}"
 )

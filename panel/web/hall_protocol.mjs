@@ -22,9 +22,9 @@ import { hmac } from '@noble/hashes/hmac.js';
 import { sha256 } from '@noble/hashes/sha2.js';
 import { bytesToHex, concatBytes, hexToBytes, randomBytes, utf8ToBytes } from '@noble/hashes/utils.js';
 
-import kLimits from './hall_limits.mjs';
-
-export const limits = kLimits;
+// The values the panel's state may take (hall_limits.json, the program's
+// table too): each [least, greatest], and the values that stay below another.
+import kLimits from './hall_limits.json' with { type: 'json' };
 
 // A message longer than this is dropped unread; the broker refuses longer ones too.
 export const kMaxMessageBytes = 1024;
@@ -139,14 +139,10 @@ function isInt(value, [min, max]) {
 }
 const isTime = (value) => typeof value === 'number' && Number.isFinite(value);
 
-const kProgramChecks = {
-  animation: (v) => isInt(v, kLimits.animation),
-  frames: (v) => isInt(v, kLimits.frames),
-  delay: (v) => isInt(v, kLimits.delay),
-  mode: (v) => isInt(v, kLimits.mode),
-  seed: (v) => isInt(v, kLimits.seed),
-  frame: (v) => isInt(v, kLimits.frame),
-};
+const kProgramChecks = Object.fromEntries(
+    Object.entries(kLimits.ranges).map(([name, range]) => [name, (v) => isInt(v, range)]));
+const isBelowWhereDue = (state) =>
+  Object.entries(kLimits.below).every(([lower, upper]) => state[lower] < state[upper]);
 const kStateChecks = {
   seq: (v) => isInt(v, [1, Number.MAX_SAFE_INTEGER]),
   t: isTime,
@@ -162,7 +158,7 @@ function hasExactly(body, checks) {
 }
 
 // The program's state as the panel has it: a frame held within the frames.
-const isProgramState = (state) => hasExactly(state, kProgramChecks) && state.frame < state.frames;
+const isProgramState = (state) => hasExactly(state, kProgramChecks) && isBelowWhereDue(state);
 
 // A message's text; bytes that are not UTF-8 throw. One decoder for all: a
 // flood of messages should not make one each.
@@ -228,7 +224,7 @@ export function endCandidate(text, room, trusted = {}) {
   const outer = parsedText(text);
   if (!hasExactly(outer, kSignedChecks) || !keysFit(outer.k, outer.x, room, trusted)) return null;
   const body = parsedText(outer.b);
-  if (!hasExactly(body, kStateChecks) || body.frame >= body.frames || !body.ended) return null;
+  if (!hasExactly(body, kStateChecks) || !isBelowWhereDue(body) || !body.ended) return null;
   return { outer, body };
 }
 
