@@ -200,10 +200,10 @@ TTrackBar::TTrackBar(TForm& Parent) : TControl(Parent, Make<platform::ReportingS
   platform::ReportingSlider& slider = Slider(*this);
   slider.setOrientation(Qt::Horizontal);
   slider.setTickPosition(QSlider::TicksBelow);
-  slider.setRange(0, 10);
-  slider.setTickInterval(1);
-  slider.setSingleStep(platform::kDefaultLineSize);
-  slider.setPageStep(platform::kDefaultPageSize);
+  slider.setRange(platform::kNewSlider.min, platform::kNewSlider.max);
+  slider.setTickInterval(platform::kNewSliderFrequency);
+  slider.setSingleStep(platform::kNewSlider.line_size);
+  slider.setPageStep(platform::kNewSlider.page_size);
   slider.setFocusPolicy(Qt::StrongFocus);
   QObject::connect(&slider, &QSlider::valueChanged,
                    [&slider](int position) { slider.Moved(position); });

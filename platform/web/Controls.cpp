@@ -171,7 +171,7 @@ int TTrackBar::GetPosition() const { return Parts().slider.position; }
 // A position set by the program goes through the same report rule as the user's moves.
 void TTrackBar::SetPosition(int value) {
   platform::ControlParts& parts = Parts();
-  parts.slider.position = std::clamp(value, parts.slider.min, parts.slider.max);
+  parts.slider.position = platform::WithinRange(value, parts.slider);
   ShowSlider(parts);
   if (parts.reports.Moved(parts.slider.position)) Report();
 }
@@ -231,18 +231,18 @@ EMSCRIPTEN_KEEPALIVE int ondrava_web_button_key(int virtual_key, int repeated) {
       platform::OnFocusedButton(static_cast<std::uint16_t>(virtual_key), repeated != 0));
 }
 
-// Whether the key is one of a slider's own, which the page leaves to the program.
-EMSCRIPTEN_KEEPALIVE int ondrava_web_is_slider_key(int virtual_key) {
-  return platform::IsSliderKey(static_cast<std::uint16_t>(virtual_key)) ? 1 : 0;
-}
-
-// The step a key makes on a slider, or 0 for a key that is none of its own.
-EMSCRIPTEN_KEEPALIVE int ondrava_web_slider_step(int control, int virtual_key) {
-  const platform::ControlParts* parts = platform::ControlParts::WithId(control);
-  if (!parts) return 0;
+// A key pressed on a slider: one of its own moves the thumb by the program's
+// steps, as the program's own move, and the answer 1 keeps the element from
+// acting on it; another key is the page's (0).
+EMSCRIPTEN_KEEPALIVE int ondrava_web_slider_key_down(int control, int virtual_key, int repeated) {
+  platform::ControlParts* parts = platform::ControlParts::WithId(control);
+  const auto key = static_cast<std::uint16_t>(virtual_key);
   const std::optional<int> after =
-      platform::PositionAfterKey(static_cast<std::uint16_t>(virtual_key), parts->slider);
-  return after ? *after - parts->slider.position : 0;
+      parts ? platform::PositionAfterKey(key, parts->slider) : std::nullopt;
+  if (!after) return 0;
+  if (!repeated) parts->reports.KeyDown(key);
+  static_cast<TTrackBar&>(parts->control).Position = *after;
+  return 1;
 }
 
 // What the slider did; the answer is whether the element may act on it.
@@ -252,9 +252,6 @@ EMSCRIPTEN_KEEPALIVE int ondrava_web_slider(int control, int event, int value, i
   bool report = false;
   bool acts = true;
   switch (event) {
-    case platform::PageSliderEvent::keyDown:
-      parts->reports.KeyDown(static_cast<std::uint16_t>(value));
-      break;
     case platform::PageSliderEvent::keyUp:
       report = parts->reports.KeyUp(static_cast<std::uint16_t>(value), repeated != 0);
       break;
@@ -268,7 +265,7 @@ EMSCRIPTEN_KEEPALIVE int ondrava_web_slider(int control, int event, int value, i
       break;
     }
     case platform::PageSliderEvent::moved:
-      parts->slider.position = std::clamp(value, parts->slider.min, parts->slider.max);
+      parts->slider.position = platform::WithinRange(value, parts->slider);
       report = parts->reports.Moved(parts->slider.position);
       break;
     case platform::PageSliderEvent::focusLost:

@@ -49,18 +49,12 @@ mergeInto(LibraryManager.library, {
         if (OndravaPage.ended) return false;
         return !!OndravaPage.guarded(function () { return _ondrava_web_slider(id, what, value, repeated ? 1 : 0); });
       };
-      // The slider's own keys move it by the program's steps.
+      // The slider's own keys move it by the program's steps; the program sets the element.
       element.addEventListener('keydown', function (event) {
         const key = OndravaPage.virtualKey(event.key);
-        if (!OndravaPage.guarded(function () { return _ondrava_web_is_slider_key(key); })) return;
-        event.preventDefault();
-        if (!event.repeat) report(events.keyDown, key, false);
-        const step = OndravaPage.guarded(function () { return _ondrava_web_slider_step(id, key); }) || 0;
-        const position = Math.min(+element.max, Math.max(+element.min, +element.value + step));
-        if (position !== +element.value) {
-          element.value = position;
-          report(events.moved, position, false);
-        }
+        if (!key || OndravaPage.ended) return;
+        const own = OndravaPage.guarded(function () { return _ondrava_web_slider_key_down(id, key, event.repeat ? 1 : 0); });
+        if (own) event.preventDefault();
       });
       element.addEventListener('keyup', function (event) {
         const key = OndravaPage.virtualKey(event.key);

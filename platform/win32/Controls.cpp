@@ -284,10 +284,11 @@ TTrackBar::TTrackBar(TForm& Parent)
     : TControl(Parent, platform::Make(Parent, platform::ControlKind::kTrackBar, TRACKBAR_CLASSW,
                                       TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM)) {
   const HWND hwnd = Parts().hwnd;
-  SendMessageW(hwnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
-  SendMessageW(hwnd, TBM_SETTICFREQ, 1, 0);
-  SendMessageW(hwnd, TBM_SETLINESIZE, 0, platform::kDefaultLineSize);
-  SendMessageW(hwnd, TBM_SETPAGESIZE, 0, platform::kDefaultPageSize);
+  SendMessageW(hwnd, TBM_SETRANGE, TRUE,
+               MAKELPARAM(platform::kNewSlider.min, platform::kNewSlider.max));
+  SendMessageW(hwnd, TBM_SETTICFREQ, platform::kNewSliderFrequency, 0);
+  SendMessageW(hwnd, TBM_SETLINESIZE, 0, platform::kNewSlider.line_size);
+  SendMessageW(hwnd, TBM_SETPAGESIZE, 0, platform::kNewSlider.page_size);
   SetWindowSubclass(hwnd, platform::SliderProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 

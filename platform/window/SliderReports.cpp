@@ -48,6 +48,10 @@ std::optional<int> PositionAfterKey(std::uint16_t virtual_key, const SliderSteps
     default:
       return std::nullopt;
   }
+  return WithinRange(position, slider);
+}
+
+int WithinRange(int position, const SliderSteps& slider) {
   return std::clamp(position, slider.min, std::max(slider.min, slider.max));
 }
 

@@ -14,18 +14,22 @@
 
 namespace platform {
 
-// A new slider's steps on every backend: a line of 1 and a page of 2.
-inline constexpr int kDefaultLineSize = 1;
-inline constexpr int kDefaultPageSize = 2;
-
-// A slider's range, position and steps.
+// A slider's range, position and steps; as made, the same on every backend:
+// from 0 to 10, a line of 1 and a page of 2.
 struct SliderSteps {
   int min = 0;
   int max = 10;
   int position = 0;
-  int line_size = kDefaultLineSize;
-  int page_size = kDefaultPageSize;
+  int line_size = 1;
+  int page_size = 2;
 };
+inline constexpr SliderSteps kNewSlider{};
+// A new slider's ticks: one at every position.
+inline constexpr int kNewSliderFrequency = 1;
+
+// The nearest position within the slider's range; a range whose max is
+// below its min has its min alone.
+int WithinRange(int position, const SliderSteps& slider);
 
 // Whether the key is one of a slider's own: the arrows, Page Up and Down,
 // Home and End.

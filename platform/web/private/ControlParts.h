@@ -28,8 +28,8 @@ struct ControlParts {
   std::string measured_caption;
   int natural_width = 0;
   // Sliders.
-  SliderSteps slider;
-  int frequency = 1;
+  SliderSteps slider = kNewSlider;
+  int frequency = kNewSliderFrequency;
   SliderReports reports;
   std::function<void()> on_report;
 };
