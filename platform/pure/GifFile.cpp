@@ -77,8 +77,9 @@ class CodeWriter {
   int length_ = 0;
 };
 
-// The palette index of a pixel in a row of one bit a pixel: 1 for black, 0 for white.
-int BitAt(const std::uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
+// The palette index of a pixel in a row of one bit a pixel: its bit, the
+// palette being kOneBitColours.
+int BitAt(const std::uint8_t* row, int x) { return OneBitAt(row, x); }
 
 // LZW over the two symbols 0 and 1, with the minimum code size 2: the clear
 // code 4, the end code 5, codes up to 12 bits, and a clear where the table
@@ -225,8 +226,11 @@ void Header(Output& out, int width, int height) {
   out.Byte(0x80);   // a global colour table of 2^(0 + 1) entries, colour resolution 1 bit
   out.Byte(0);      // background colour: white
   out.Byte(0);      // pixel aspect ratio: none given
-  const std::uint8_t colours[] = {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00};  // white, black
-  for (const std::uint8_t c : colours) out.Byte(c);
+  for (const Pixel colour : kOneBitColours) {  // white, black: a one-bit frame's bits
+    out.Byte(static_cast<std::uint8_t>(colour >> 16));
+    out.Byte(static_cast<std::uint8_t>(colour >> 8));
+    out.Byte(static_cast<std::uint8_t>(colour));
+  }
   // The application extension that makes players loop for ever.
   out.Byte(0x21);
   out.Byte(0xFF);

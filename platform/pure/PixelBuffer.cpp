@@ -64,7 +64,8 @@ const std::array<Octet, 256>& Octets() {
     std::array<Octet, 256> octets{};
     for (int byte = 0; byte < 256; ++byte) {
       for (int bit = 0; bit < 8; ++bit) {
-        octets[byte][bit] = kOneBitColours[(byte >> (7 - bit)) & 1];
+        const auto one_byte = static_cast<std::uint8_t>(byte);
+        octets[byte][bit] = kOneBitColours[OneBitAt(&one_byte, bit)];
       }
     }
     return octets;
@@ -142,7 +143,7 @@ const Pixel* PixelBuffer::Row32(int y) const {
 
 Pixel PixelBuffer::PixelAt(int x, int y) const {
   if (!bits_) return Row32(y)[x];
-  return kOneBitColours[(BitRow(y)[x >> 3] >> (7 - (x & 7))) & 1];
+  return kOneBitColours[OneBitAt(BitRow(y), x)];
 }
 
 void PixelBuffer::Plot(int x, int y, Pixel color) {

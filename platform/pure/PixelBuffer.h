@@ -25,6 +25,10 @@ inline constexpr Pixel kWhitePixel = 0xFFFFFFFFu;
 // The colours of a frame of one bit a pixel, by its bit: 0 is white, 1 is
 // black. Every window system shows such a frame through this table.
 inline constexpr Pixel kOneBitColours[2] = {kWhitePixel, kBlackPixel};
+// A one-bit row keeps eight pixels a byte, the leftmost in the highest bit.
+constexpr int OneBitAt(const std::uint8_t* row, int x) {
+  return (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
 
 class PixelBuffer {
  public:
