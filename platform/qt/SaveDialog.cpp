@@ -56,7 +56,9 @@ std::optional<SaveDialogChoice> AskTheUser(const SaveDialogRequest& request) {
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  const QStringList types = QString::fromStdString(QtFilterFrom(request.types)).split(";;");
+  QStringList types;
+  for (const std::string& type : QtNameFilters(request.types))
+    types << QString::fromStdString(type);
   dialog.setNameFilters(types);
   if (request.filter_index >= 1 && request.filter_index <= types.size()) {
     dialog.selectNameFilter(types[request.filter_index - 1]);
@@ -68,16 +70,14 @@ std::optional<SaveDialogChoice> AskTheUser(const SaveDialogRequest& request) {
                           static_cast<int>(types.indexOf(dialog.selectedNameFilter())) + 1);
 }
 
-std::string QtFilterFrom(const std::vector<SaveFileType>& types) {
-  QStringList entries;
+std::vector<std::string> QtNameFilters(const std::vector<SaveFileType>& types) {
+  std::vector<std::string> filters;
   for (const SaveFileType& type : types) {
-    const QString description = QString::fromStdString(type.description);
     // The filter's description usually names its pattern already; add it only where it does not.
-    entries << (description.contains('(')
-                    ? description
-                    : description + " (" + QString::fromStdString(type.pattern) + ")");
+    const bool named = type.description.find('(') != std::string::npos;
+    filters.push_back(named ? type.description : type.description + " (" + type.pattern + ")");
   }
-  return entries.join(";;").toStdString();
+  return filters;
 }
 
 std::string ChosenPath(const std::string& folder, const std::string& typed,

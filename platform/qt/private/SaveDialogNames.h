@@ -11,7 +11,7 @@ namespace platform {
 
 // Qt's name filters, one entry per type: "Bitmap (*.bmp)", and "Bitmap (*.bmp)"
 // too for a description that does not name its pattern ("Bitmap").
-std::string QtFilterFrom(const std::vector<SaveFileType>& types);
+std::vector<std::string> QtNameFilters(const std::vector<SaveFileType>& types);
 
 // The full path of the non-empty name `typed` in the dialog showing `folder`:
 // an absolute name as it stands, "~/…" in the home folder, any other within `folder`.
