@@ -75,8 +75,8 @@ await playing.goto(url);
 await playing.locator('.ondrava-window:not([hidden])').first().waitFor();
 await playing.evaluate(() => {
   const video = Array.from(OndravaPage.forms.values())[1];
-  _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientWidth, 800);
-  _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientHeight, 600);
+  _ondrava_form_set_css(video.id, OndravaCodes.PageFormValue.clientWidth, 800);
+  _ondrava_form_set_css(video.id, OndravaCodes.PageFormValue.clientHeight, 600);
 });
 await button(playing, 'Variabler Wahrnehmungsraum').click();
 const program = await cpuWhile(playing);

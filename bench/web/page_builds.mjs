@@ -34,8 +34,8 @@ function build(page, caption, repetitions) {
     const result = [];
     for (let k = 0; k < count; k++) {
       _ondrava_form_hide(video.id);
-      _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientWidth, 1920);  // CSS pixels: device pixels at scale 1
-      _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientHeight, 1080);
+      _ondrava_form_set_css(video.id, OndravaCodes.PageFormValue.clientWidth, 1920);  // CSS pixels: device pixels at scale 1
+      _ondrava_form_set_css(video.id, OndravaCodes.PageFormValue.clientHeight, 1080);
       const start = performance.now();
       _ondrava_web_button_clicked(control.id);
       result.push(performance.now() - start);

@@ -20,8 +20,8 @@ await slider.focus();
 await page.keyboard.press('End');  // 40 frames
 await page.evaluate(() => {
   const video = Array.from(OndravaPage.forms.values())[1];
-  _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientWidth, 3840);  // CSS pixels: device pixels at scale 1
-  _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientHeight, 2160);
+  _ondrava_form_set_css(video.id, OndravaCodes.PageFormValue.clientWidth, 3840);  // CSS pixels: device pixels at scale 1
+  _ondrava_form_set_css(video.id, OndravaCodes.PageFormValue.clientHeight, 2160);
 });
 await button(page, 'Flicker + Stern').click();
 

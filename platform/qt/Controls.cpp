@@ -31,13 +31,13 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void ReportingSlider::keyPressEvent(QKeyEvent* event) {
-  if (!event->isAutoRepeat()) reports_.KeyDown(VirtualKeyOf(event->key()));
+  if (!event->isAutoRepeat()) input->KeyDown(VirtualKeyOf(event->key()));
   QSlider::keyPressEvent(event);
 }
 
 void ReportingSlider::keyReleaseEvent(QKeyEvent* event) {
   QSlider::keyReleaseEvent(event);
-  if (reports_.KeyUp(VirtualKeyOf(event->key()), event->isAutoRepeat())) Report();
+  input->KeyUp(VirtualKeyOf(event->key()), event->isAutoRepeat());
 }
 
 namespace {
@@ -58,7 +58,7 @@ MouseButton ButtonOf(const QMouseEvent& event) {
 }  // namespace
 
 void ReportingSlider::mousePressEvent(QMouseEvent* event) {
-  if (!reports_.ButtonDown(ButtonOf(*event)).control_acts) {
+  if (!input->ButtonDown(ButtonOf(*event))) {
     event->accept();
     return;
   }
@@ -66,26 +66,18 @@ void ReportingSlider::mousePressEvent(QMouseEvent* event) {
 }
 
 void ReportingSlider::mouseMoveEvent(QMouseEvent* event) {
-  if (reports_.LeftButtonHeld()) QSlider::mouseMoveEvent(event);
+  if (input->LeftButtonHeld()) QSlider::mouseMoveEvent(event);
 }
 
 void ReportingSlider::mouseReleaseEvent(QMouseEvent* event) {
-  const ButtonAnswer answer = reports_.ButtonUp(ButtonOf(*event));
-  if (!answer.control_acts) {
+  if (!input->ButtonUp(ButtonOf(*event), [this, event] { QSlider::mouseReleaseEvent(event); })) {
     event->accept();
-    return;
   }
-  QSlider::mouseReleaseEvent(event);
-  if (answer.report) Report();
 }
 
 void ReportingSlider::focusOutEvent(QFocusEvent* event) {
-  reports_.FocusLost();
+  input->FocusLost();
   QSlider::focusOutEvent(event);
-}
-
-void ReportingSlider::Moved(int position) {
-  if (reports_.Moved(position)) Report();
 }
 
 }  // namespace platform
@@ -120,22 +112,6 @@ TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
 
 TControl::~TControl() { platform::FormAccess::Release(*this); }
 
-void TControl::SetEnabled(bool value) {
-  enabled_ = value;
-  parts_->widget->setEnabled(value);
-}
-
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  parts_->widget->setGeometry(ALeft, ATop, AWidth, AHeight);
-  parts_->bounds_width = AWidth;
-  FitCaption();
-}
-
-int TControl::GetLeft() const { return parts_->widget->x(); }
-int TControl::GetTop() const { return parts_->widget->y(); }
-int TControl::GetWidth() const { return parts_->widget->width(); }
-int TControl::GetHeight() const { return parts_->widget->height(); }
-
 TLabel::TLabel(TForm& Parent) : TControl(Parent, Make<QLabel>(Parent)) {}
 
 void TLabel::SetFocusControl(TControl* value) {
@@ -143,24 +119,28 @@ void TLabel::SetFocusControl(TControl* value) {
   As<QLabel>(*this).setBuddy(value ? platform::FormAccess::Parts(*value).widget.get() : nullptr);
 }
 
-std::string TLabel::GetCaption() const { return As<QLabel>(*this).text().toStdString(); }
-
 namespace platform {
 
-void SetLabelText(TLabel& label, const std::string& caption) {
-  As<QLabel>(label).setText(QString::fromStdString(caption));
+void PlaceControl(TControl& control, const ControlBounds& bounds) {
+  FormAccess::Parts(control).widget->setGeometry(bounds.left, bounds.top, bounds.width,
+                                                 bounds.height);
+}
+
+void EnableControl(TControl& control, bool enabled) {
+  FormAccess::Parts(control).widget->setEnabled(enabled);
+}
+
+void SetControlText(TControl& control, const std::string& caption) {
+  QWidget& widget = *FormAccess::Parts(control).widget;
+  if (auto* label = qobject_cast<QLabel*>(&widget)) label->setText(QString::fromStdString(caption));
+  if (auto* button = qobject_cast<QPushButton*>(&widget)) {
+    button->setText(QString::fromStdString(caption));
+  }
 }
 
 int LabelCaptionWidth(const TLabel& label, const std::string& caption) {
   return QFontMetrics(MappedFont(*FormAccess::Parent(label).Font))
       .horizontalAdvance(QString::fromStdString(caption));
-}
-
-std::string ShownCaption(const TControl& control) {
-  const QWidget& widget = *FormAccess::Parts(control).widget;
-  if (auto* label = qobject_cast<const QLabel*>(&widget)) return label->text().toStdString();
-  if (auto* button = qobject_cast<const QPushButton*>(&widget)) return button->text().toStdString();
-  return {};
 }
 
 int CaptionWidthAt(const TControl& control, const std::string& caption, int percent) {
@@ -175,25 +155,12 @@ void CondenseCaption(TControl& control, int percent) {
 
 int ClientWidthForControls(const TForm& form) { return FormAccess::Window(form).width(); }
 
-int LabelBoundsWidth(const TLabel& label) { return FormAccess::Parts(label).bounds_width; }
-
-void SetLabelWidth(TLabel& label, int width) {
-  QLabel& widget = As<QLabel>(label);
-  widget.resize(width, widget.height());
-}
-
 }  // namespace platform
 
 TButton::TButton(TForm& Parent) : TControl(Parent, Make<platform::PushButton>(Parent)) {
   auto& button = As<QPushButton>(*this);
   button.setAutoDefault(false);
   QObject::connect(&button, &QPushButton::clicked, [this] { Clicked(); });
-}
-
-std::string TButton::GetCaption() const { return As<QPushButton>(*this).text().toStdString(); }
-void TButton::SetCaption(std::string value) {
-  As<QPushButton>(*this).setText(QString::fromStdString(value));
-  FitCaption();
 }
 
 TTrackBar::TTrackBar(TForm& Parent) : TControl(Parent, Make<platform::ReportingSlider>(Parent)) {
@@ -205,9 +172,9 @@ TTrackBar::TTrackBar(TForm& Parent) : TControl(Parent, Make<platform::ReportingS
   slider.setSingleStep(platform::kNewSlider.line_size);
   slider.setPageStep(platform::kNewSlider.page_size);
   slider.setFocusPolicy(Qt::StrongFocus);
+  slider.input = &platform::InputOf(*this);
   QObject::connect(&slider, &QSlider::valueChanged,
-                   [&slider](int position) { slider.Moved(position); });
-  slider.on_report = [this] { Report(); };
+                   [&slider](int position) { slider.input->Moved(position); });
 }
 
 int TTrackBar::GetMin() const { return Slider(*this).minimum(); }

@@ -194,14 +194,13 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
   if (!taken && text.isEmpty()) event->ignore();
 }
 
+// Qt hides the window once the event is accepted and over.
 void FormWindow::closeEvent(QCloseEvent* event) {
-  if (!input_.CloseAllowed()) {
-    event->ignore();
-    return;
-  }
-  BeforeHiding(*this);  // Qt hides the window next
-  event->accept();
-  input_.Closed();
+  event->ignore();
+  input_.Close([this, event] {
+    BeforeHiding(*this);
+    event->accept();
+  });
 }
 
 void FormWindow::hideEvent(QHideEvent* event) {

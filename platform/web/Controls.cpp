@@ -38,6 +38,7 @@ ControlParts::~ControlParts() {
 
 ControlParts* ControlParts::WithId(int id) { return PageIds<ControlParts>::Find(id); }
 
+// In order: the page puts each after the one before.
 void ChainTabOrder(TForm&, const std::vector<TControl*>& ordered) {
   for (std::size_t k = 0; k < ordered.size(); ++k) {
     ondrava_control_set_tab_position(FormAccess::Parts(*ordered[k]).id, static_cast<int>(k));
@@ -66,30 +67,8 @@ TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
 
 TControl::~TControl() { platform::FormAccess::Release(*this); }
 
-void TControl::SetEnabled(bool value) {
-  enabled_ = value;
-  ondrava_control_set_enabled(parts_->id, value ? 1 : 0);
-}
-
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  parts_->left = ALeft;
-  parts_->top = ATop;
-  parts_->width = AWidth;
-  parts_->height = AHeight;
-  parts_->bounds_width = AWidth;
-  ondrava_control_set_bounds(parts_->id, ALeft, ATop, AWidth, AHeight);
-  FitCaption();
-}
-
-int TControl::GetLeft() const { return parts_->left; }
-int TControl::GetTop() const { return parts_->top; }
-int TControl::GetWidth() const { return parts_->width; }
-int TControl::GetHeight() const { return parts_->height; }
-
 TLabel::TLabel(TForm& Parent)
     : TControl(Parent, Make(*this, Parent, platform::PageControlKind::label)) {}
-
-std::string TLabel::GetCaption() const { return Parts().caption; }
 
 void TLabel::SetFocusControl(TControl* value) {
   focus_control_ = value;
@@ -98,18 +77,23 @@ void TLabel::SetFocusControl(TControl* value) {
 
 namespace platform {
 
-void SetLabelText(TLabel& label, const std::string& caption) {
-  ControlParts& parts = FormAccess::Parts(label);
-  parts.caption = caption;
-  ondrava_control_set_text(parts.id, caption.c_str());
+void PlaceControl(TControl& control, const ControlBounds& bounds) {
+  ondrava_control_set_bounds(FormAccess::Parts(control).id, bounds.left, bounds.top, bounds.width,
+                             bounds.height);
+}
+
+void EnableControl(TControl& control, bool enabled) {
+  ondrava_control_set_enabled(FormAccess::Parts(control).id, enabled ? 1 : 0);
+}
+
+void SetControlText(TControl& control, const std::string& caption) {
+  ondrava_control_set_text(FormAccess::Parts(control).id, caption.c_str());
 }
 
 // The caption's natural width, measured once for the condensing too.
 int LabelCaptionWidth(const TLabel& label, const std::string& caption) {
   return CaptionWidthAt(label, caption, 100);
 }
-
-std::string ShownCaption(const TControl& control) { return FormAccess::Parts(control).caption; }
 
 // The page condenses by a transform: exactly in proportion to the natural
 // width, which is measured once per caption.
@@ -127,14 +111,8 @@ void CondenseCaption(TControl& control, int percent) {
 }
 
 // The client area in CSS pixels, the controls' units.
-int ClientWidthForControls(const TForm& form) { return PageClientCssWidth(FormId(form)).Count(); }
-
-int LabelBoundsWidth(const TLabel& label) { return FormAccess::Parts(label).bounds_width; }
-
-void SetLabelWidth(TLabel& label, int width) {
-  ControlParts& parts = FormAccess::Parts(label);
-  parts.width = width;
-  ondrava_control_set_bounds(parts.id, parts.left, parts.top, parts.width, parts.height);
+int ClientWidthForControls(const TForm& form) {
+  return PageFormCss(FormId(form), PageFormValue::clientWidth).Count();
 }
 
 }  // namespace platform
@@ -142,16 +120,9 @@ void SetLabelWidth(TLabel& label, int width) {
 TButton::TButton(TForm& Parent)
     : TControl(Parent, Make(*this, Parent, platform::PageControlKind::button)) {}
 
-std::string TButton::GetCaption() const { return Parts().caption; }
-void TButton::SetCaption(std::string value) {
-  Parts().caption = std::move(value);
-  ondrava_control_set_text(Parts().id, Parts().caption.c_str());
-  FitCaption();
-}
 
 TTrackBar::TTrackBar(TForm& Parent)
     : TControl(Parent, Make(*this, Parent, platform::PageControlKind::slider)) {
-  Parts().on_report = [this] { Report(); };
   ShowSlider(Parts());
 }
 
@@ -173,7 +144,7 @@ void TTrackBar::SetPosition(int value) {
   platform::ControlParts& parts = Parts();
   parts.slider.position = platform::WithinRange(value, parts.slider);
   ShowSlider(parts);
-  if (parts.reports.Moved(parts.slider.position)) Report();
+  platform::InputOf(*this).Moved(parts.slider.position);
 }
 int TTrackBar::GetFrequency() const { return Parts().frequency; }
 void TTrackBar::SetFrequency(int value) {
@@ -240,8 +211,9 @@ EMSCRIPTEN_KEEPALIVE int ondrava_web_slider_key_down(int control, int virtual_ke
   const std::optional<int> after =
       parts ? platform::PositionAfterKey(key, parts->slider) : std::nullopt;
   if (!after) return 0;
-  if (!repeated) parts->reports.KeyDown(key);
-  static_cast<TTrackBar&>(parts->control).Position = *after;
+  auto& bar = static_cast<TTrackBar&>(parts->control);
+  if (!repeated) platform::InputOf(bar).KeyDown(key);
+  bar.Position = *after;
   return 1;
 }
 
@@ -249,31 +221,25 @@ EMSCRIPTEN_KEEPALIVE int ondrava_web_slider_key_down(int control, int virtual_ke
 EMSCRIPTEN_KEEPALIVE int ondrava_web_slider(int control, int event, int value, int repeated) {
   platform::ControlParts* parts = platform::ControlParts::WithId(control);
   if (!parts) return 0;
-  bool report = false;
-  bool acts = true;
+  platform::SliderInput& input = platform::InputOf(static_cast<TTrackBar&>(parts->control));
   switch (event) {
     case platform::PageSliderEvent::keyUp:
-      report = parts->reports.KeyUp(static_cast<std::uint16_t>(value), repeated != 0);
-      break;
+      input.KeyUp(static_cast<std::uint16_t>(value), repeated != 0);
+      return 1;
     case platform::PageSliderEvent::pointerDown:
-    case platform::PageSliderEvent::pointerUp: {
-      const platform::ButtonAnswer answer = event == platform::PageSliderEvent::pointerDown
-                                                ? parts->reports.ButtonDown(ButtonOf(value))
-                                                : parts->reports.ButtonUp(ButtonOf(value));
-      acts = answer.control_acts;
-      report = answer.report;
-      break;
-    }
+      return input.ButtonDown(ButtonOf(value)) ? 1 : 0;
+    case platform::PageSliderEvent::pointerUp:
+      // The element acts on the release after this answer.
+      return input.ButtonUp(ButtonOf(value), [] {}) ? 1 : 0;
     case platform::PageSliderEvent::moved:
       parts->slider.position = platform::WithinRange(value, parts->slider);
-      report = parts->reports.Moved(parts->slider.position);
-      break;
+      input.Moved(parts->slider.position);
+      return 1;
     case platform::PageSliderEvent::focusLost:
-      parts->reports.FocusLost();
-      break;
+      input.FocusLost();
+      return 1;
   }
-  if (report && parts->on_report) parts->on_report();
-  return acts ? 1 : 0;
+  return 1;
 }
 
 }  // extern "C"

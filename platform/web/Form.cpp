@@ -48,37 +48,35 @@ void TForm::SetVisible(bool value) {
   }
 }
 
+namespace {
+
+int Css(int form, int what) { return platform::PageFormCss(form, what).Count(); }
+void SetCss(int form, int what, int value) {
+  platform::SetPageFormCss(form, what, platform::LogicalPixels(value));
+}
+
+}  // namespace
+
 // Read in device pixels, set in CSS pixels (Form.h).
-int TForm::GetClientWidth() const { return platform::PageClientWidth(window_->Id()).Count(); }
+int TForm::GetClientWidth() const { return platform::PageClientDeviceWidth(window_->Id()).Count(); }
 void TForm::SetClientWidth(int value) {
-  platform::SetPageClientWidth(window_->Id(), platform::LogicalPixels(value));
+  SetCss(window_->Id(), platform::PageFormValue::clientWidth, value);
 }
-int TForm::GetClientHeight() const { return platform::PageClientHeight(window_->Id()).Count(); }
+int TForm::GetClientHeight() const {
+  return platform::PageClientDeviceHeight(window_->Id()).Count();
+}
 void TForm::SetClientHeight(int value) {
-  platform::SetPageClientHeight(window_->Id(), platform::LogicalPixels(value));
+  SetCss(window_->Id(), platform::PageFormValue::clientHeight, value);
 }
-int TForm::GetLeft() const {
-  return ondrava_form_get(window_->Id(), platform::PageFormValue::left);
-}
-void TForm::SetLeft(int value) {
-  ondrava_form_set(window_->Id(), platform::PageFormValue::left, value);
-}
-int TForm::GetTop() const { return ondrava_form_get(window_->Id(), platform::PageFormValue::top); }
-void TForm::SetTop(int value) {
-  ondrava_form_set(window_->Id(), platform::PageFormValue::top, value);
-}
-int TForm::GetWidth() const {
-  return ondrava_form_get(window_->Id(), platform::PageFormValue::width);
-}
-void TForm::SetWidth(int value) {
-  ondrava_form_set(window_->Id(), platform::PageFormValue::width, value);
-}
-int TForm::GetHeight() const {
-  return ondrava_form_get(window_->Id(), platform::PageFormValue::height);
-}
-void TForm::SetHeight(int value) {
-  ondrava_form_set(window_->Id(), platform::PageFormValue::height, value);
-}
+// The frame's bounds in CSS pixels.
+int TForm::GetLeft() const { return Css(window_->Id(), platform::PageFormValue::left); }
+void TForm::SetLeft(int value) { SetCss(window_->Id(), platform::PageFormValue::left, value); }
+int TForm::GetTop() const { return Css(window_->Id(), platform::PageFormValue::top); }
+void TForm::SetTop(int value) { SetCss(window_->Id(), platform::PageFormValue::top, value); }
+int TForm::GetWidth() const { return Css(window_->Id(), platform::PageFormValue::width); }
+void TForm::SetWidth(int value) { SetCss(window_->Id(), platform::PageFormValue::width, value); }
+int TForm::GetHeight() const { return Css(window_->Id(), platform::PageFormValue::height); }
+void TForm::SetHeight(int value) { SetCss(window_->Id(), platform::PageFormValue::height, value); }
 
 void TForm::SetColor(TColor value) {
   color_ = value;

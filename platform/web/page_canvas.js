@@ -46,7 +46,7 @@ mergeInto(LibraryManager.library, {
     },
     name: function (form) {
       if (!form.canvas) return;
-      form.canvas.setAttribute('aria-label', form.accessibleName || form.title.textContent);
+      form.canvas.setAttribute('aria-label', form.canvasName);
     },
     // A change of the device pixels that no event told of (not every browser
     // reports a change of the ratio alone): the program hears of it at the

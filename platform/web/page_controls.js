@@ -100,16 +100,14 @@ mergeInto(LibraryManager.library, {
     text.style.transform = percent < 100 ? 'scaleX(' + percent / 100 + ')' : '';
   },
 
+  // The program names the stops in their order, each after the one before:
+  // the elements stand in the tab order, which the page's own Tab and the
+  // form's Tab round (page_forms.js) follow.
   ondrava_control_set_tab_position__deps: ['$OndravaControls'],
   ondrava_control_set_tab_position: function (id, position) {
     const element = OndravaPage.controls.get(id).element;
     element.dataset.tab = position;
-    // The elements stand in the tab order, which the page's own Tab and the
-    // form's Tab round (page_forms.js) follow.
-    const client = element.parentNode;
-    Array.from(client.querySelectorAll('[data-tab]'))
-      .sort(function (a, b) { return a.dataset.tab - b.dataset.tab; })
-      .forEach(function (e) { client.appendChild(e); });
+    element.parentNode.appendChild(element);
   },
 
   ondrava_control_set_enabled__deps: ['$OndravaControls'],

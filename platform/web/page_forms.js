@@ -195,7 +195,7 @@ mergeInto(LibraryManager.library, {
                    setWidth: 200, setHeight: 200, userWidth: null, userHeight: null, appSide: null,
                    minWidth: 0,
                    sizable: false, state: OndravaCodes.PageFormState.normal, full: false, paintAsked: false, grip: null,
-                   accessibleName: '' };
+                   canvasName: '' };
     OndravaPage.forms.set(id, form);
     OndravaPlacement.layout(form);
     OndravaForms.dragging(caption, form, function () { return { left: form.left, top: form.top }; },
@@ -240,7 +240,7 @@ mergeInto(LibraryManager.library, {
   ondrava_form_set_accessible_name: function (id, name, shown) {
     const form = OndravaPage.forms.get(id);
     form.element.setAttribute('aria-label', UTF8ToString(name));
-    form.accessibleName = UTF8ToString(shown);
+    form.canvasName = UTF8ToString(shown);
     OndravaCanvas.name(form);
   },
 
@@ -315,8 +315,8 @@ mergeInto(LibraryManager.library, {
   ondrava_form_visible__deps: ['$OndravaPage'],
   ondrava_form_visible: function (id) { return OndravaPage.forms.get(id).visible ? 1 : 0; },
 
-  ondrava_form_get__deps: ['$OndravaForms'],
-  ondrava_form_get: function (id, what) {
+  ondrava_form_get_css__deps: ['$OndravaForms'],
+  ondrava_form_get_css: function (id, what) {
     const form = OndravaPage.forms.get(id);
     const value = OndravaCodes.PageFormValue;
     switch (what) {
@@ -324,18 +324,26 @@ mergeInto(LibraryManager.library, {
       case value.top: return form.visible ? Math.round(form.element.offsetTop) : form.top;
       case value.width: return OndravaForms.outer(form).width;
       case value.height: return OndravaForms.outer(form).height;
-      case value.clientWidth: return OndravaForms.clientDevice(form).width;
-      case value.clientHeight: return OndravaForms.clientDevice(form).height;
-      case value.clientCssWidth: return Math.floor(OndravaForms.clientCss(form).width);
+      case value.clientWidth: return Math.floor(OndravaForms.clientCss(form).width);
+      case value.clientHeight: return Math.floor(OndravaForms.clientCss(form).height);
     }
     return 0;
+  },
+
+  ondrava_form_client_device_width__deps: ['$OndravaForms'],
+  ondrava_form_client_device_width: function (id) {
+    return OndravaForms.clientDevice(OndravaPage.forms.get(id)).width;
+  },
+  ondrava_form_client_device_height__deps: ['$OndravaForms'],
+  ondrava_form_client_device_height: function (id) {
+    return OndravaForms.clientDevice(OndravaPage.forms.get(id)).height;
   },
 
   // The program's bounds: the frame in CSS pixels, the client area's size
   // as a normal size in CSS pixels. A maximised box or one in full screen
   // keeps its place to be restored to.
-  ondrava_form_set__deps: ['$OndravaForms'],
-  ondrava_form_set: function (id, what, value) {
+  ondrava_form_set_css__deps: ['$OndravaForms'],
+  ondrava_form_set_css: function (id, what, value) {
     const form = OndravaPage.forms.get(id);
     const values = OndravaCodes.PageFormValue;
     const place = what === values.left || what === values.top;

@@ -39,39 +39,42 @@ LRESULT CALLBACK ButtonProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
-void ReportRelease(TTrackBar& bar) {
-  ControlScrolled(bar);  // a step the control made on the release, if any
-  ControlCommand(bar, 0);
-}
-
 // A mouse button's press or release as the slider's rule has it: the
-// control gets it only if the rule lets it act.
+// control gets it only if the rule lets it act. A step the control made on
+// the release comes before the release's report.
 LRESULT SliderButton(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, TTrackBar& bar,
                      MouseButton button, bool down) {
-  SliderReports& reports = FormAccess::Parts(bar).reports;
-  const ButtonAnswer answer = down ? reports.ButtonDown(button) : reports.ButtonUp(button);
-  if (!answer.control_acts) return 0;
-  const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
-  if (answer.report) ReportRelease(bar);
+  SliderInput& input = InputOf(bar);
+  LRESULT result = 0;
+  const auto control_acts = [&] { result = DefSubclassProc(hwnd, message, wparam, lparam); };
+  if (down) {
+    if (input.ButtonDown(button)) control_acts();
+  } else {
+    input.ButtonUp(button, [&] {
+      control_acts();
+      ControlScrolled(bar);
+    });
+  }
   return result;
 }
 
-// The slider tells its reports' rule (SliderReports) what the control does.
+// The slider tells its input (SliderReports.h) what the control does.
 LRESULT CALLBACK SliderProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                  DWORD_PTR data) {
   auto& bar = *reinterpret_cast<TTrackBar*>(data);
-  SliderReports& reports = FormAccess::Parts(bar).reports;
+  SliderInput& input = InputOf(bar);
   switch (message) {
     case WM_KEYDOWN:
-      reports.KeyDown(static_cast<std::uint16_t>(wparam));
+      input.KeyDown(static_cast<std::uint16_t>(wparam));
       break;
     case WM_KEYUP: {
       const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
-      if (reports.KeyUp(static_cast<std::uint16_t>(wparam), false)) ReportRelease(bar);
+      ControlScrolled(bar);
+      input.KeyUp(static_cast<std::uint16_t>(wparam), false);
       return result;
     }
     case WM_KILLFOCUS:
-      reports.FocusLost();
+      input.FocusLost();
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -111,22 +114,18 @@ TTrackBar& AsTrackBar(TControl& control) { return static_cast<TTrackBar&>(contro
 
 }  // namespace
 
-// A button's click, or a slider's step or release (code 0 from the slider itself).
+// A button's click.
 void ControlCommand(TControl& control, WORD code) {
-  ControlParts& parts = FormAccess::Parts(control);
-  if (parts.kind == ControlKind::kButton && code == BN_CLICKED) {
+  if (FormAccess::Parts(control).kind == ControlKind::kButton && code == BN_CLICKED) {
     FormAccess::Clicked(static_cast<TButton&>(control));
-  } else if (parts.kind == ControlKind::kTrackBar && code == 0) {
-    FormAccess::Reported(AsTrackBar(control));
   }
 }
 
 // Every step that moved the thumb is reported; TB_ENDTRACK moves nothing.
 void ControlScrolled(TControl& control) {
-  ControlParts& parts = FormAccess::Parts(control);
+  const ControlParts& parts = FormAccess::Parts(control);
   if (parts.kind != ControlKind::kTrackBar) return;
-  const int position = static_cast<int>(SendMessageW(parts.hwnd, TBM_GETPOS, 0, 0));
-  if (parts.reports.Moved(position)) ControlCommand(control, 0);
+  InputOf(AsTrackBar(control)).Moved(static_cast<int>(SendMessageW(parts.hwnd, TBM_GETPOS, 0, 0)));
 }
 
 namespace {
@@ -166,8 +165,6 @@ int TextWidth(const TControl& control, const std::wstring& text) {
   return TextWidthIn(hwnd, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), text);
 }
 
-std::string ShownCaption(const TControl& control) { return FormAccess::Parts(control).caption; }
-
 int CaptionWidthAt(const TControl& control, const std::string& caption, int percent) {
   const FormWindow& window = FormAccess::Window(FormAccess::Parent(control));
   const HFONT condensed = CondensedFont(control, percent);
@@ -196,38 +193,17 @@ TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
   FormAccess::Adopt(*this);
 }
 
+// A slider's input goes before its window: the window's last messages reach the control alone.
 TControl::~TControl() {
   FormAccess::Release(*this);
+  RemoveWindowSubclass(parts_->hwnd, platform::SliderProcedure, 1);
   DestroyWindow(parts_->hwnd);
 }
 
-void TControl::SetEnabled(bool value) {
-  enabled_ = value;
-  EnableWindow(parts_->hwnd, value ? TRUE : FALSE);
-}
-
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  parts_->left = ALeft;
-  parts_->top = ATop;
-  parts_->width = AWidth;
-  parts_->shown_width = AWidth;
-  parts_->height = AHeight;
-  const platform::FormWindow& window = FormAccess::Window(parent_);
-  MoveWindow(parts_->hwnd, window.Scaled(ALeft), window.Scaled(ATop), window.Scaled(AWidth),
-             window.Scaled(AHeight), TRUE);
-  FitCaption();
-}
-
-int TControl::GetLeft() const { return parts_->left; }
-int TControl::GetTop() const { return parts_->top; }
-int TControl::GetWidth() const { return parts_->shown_width; }
-int TControl::GetHeight() const { return parts_->height; }
 
 TLabel::TLabel(TForm& Parent)
     : TControl(Parent, platform::Make(Parent, platform::ControlKind::kLabel, L"STATIC",
                                       SS_LEFT | SS_NOPREFIX)) {}
-
-std::string TLabel::GetCaption() const { return Parts().caption; }
 
 // A static label names the control that follows it in the tab order already.
 void TLabel::SetFocusControl(TControl* value) { focus_control_ = value; }
@@ -235,11 +211,22 @@ void TLabel::SetFocusControl(TControl* value) { focus_control_ = value; }
 // Labels size themselves to their caption, as far as the form's client area reaches.
 namespace platform {
 
-void SetLabelText(TLabel& label, const std::string& caption) {
-  ControlParts& parts = FormAccess::Parts(label);
-  parts.caption = caption;
+void PlaceControl(TControl& control, const ControlBounds& bounds) {
+  const FormWindow& window = FormAccess::Window(FormAccess::Parent(control));
+  MoveWindow(FormAccess::Parts(control).hwnd, window.Scaled(bounds.left), window.Scaled(bounds.top),
+             window.Scaled(bounds.width), window.Scaled(bounds.height), TRUE);
+}
+
+void EnableControl(TControl& control, bool enabled) {
+  EnableWindow(FormAccess::Parts(control).hwnd, enabled ? TRUE : FALSE);
+}
+
+// A label's text is measured in the form's font, so the label has that font first.
+void SetControlText(TControl& control, const std::string& caption) {
+  const ControlParts& parts = FormAccess::Parts(control);
   SetWindowTextW(parts.hwnd, Wide(caption).c_str());
-  const FormWindow& window = FormAccess::Window(FormAccess::Parent(label));
+  if (parts.kind != ControlKind::kLabel) return;
+  const FormWindow& window = FormAccess::Window(FormAccess::Parent(control));
   SendMessageW(parts.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.Font()), FALSE);
 }
 
@@ -254,17 +241,6 @@ int ClientWidthForControls(const TForm& form) {
   return window.Unscaled(client.right);
 }
 
-// The label keeps its bounds' width apart from the width it took for its caption.
-int LabelBoundsWidth(const TLabel& label) { return FormAccess::Parts(label).width; }
-
-void SetLabelWidth(TLabel& label, int width) {
-  ControlParts& parts = FormAccess::Parts(label);
-  parts.shown_width = width;
-  const FormWindow& window = FormAccess::Window(FormAccess::Parent(label));
-  MoveWindow(parts.hwnd, window.Scaled(parts.left), window.Scaled(parts.top), window.Scaled(width),
-             window.Scaled(parts.height), TRUE);
-}
-
 }  // namespace platform
 
 TButton::TButton(TForm& Parent)
@@ -273,12 +249,6 @@ TButton::TButton(TForm& Parent)
   SetWindowSubclass(Parts().hwnd, platform::ButtonProcedure, 1, 0);
 }
 
-std::string TButton::GetCaption() const { return Parts().caption; }
-void TButton::SetCaption(std::string value) {
-  Parts().caption = std::move(value);
-  SetWindowTextW(Parts().hwnd, platform::Wide(Parts().caption).c_str());
-  FitCaption();
-}
 
 TTrackBar::TTrackBar(TForm& Parent)
     : TControl(Parent, platform::Make(Parent, platform::ControlKind::kTrackBar, TRACKBAR_CLASSW,

@@ -142,9 +142,8 @@ void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered) {
 void FormWindow::PlaceControls() {
   UpdateFont();
   for (TControl* control : FormAccess::Controls(form_)) {
-    const ControlParts& parts = FormAccess::Parts(*control);
-    MoveWindow(parts.hwnd, Scaled(parts.left), Scaled(parts.top), Scaled(parts.width),
-               Scaled(parts.height), TRUE);
+    MoveWindow(FormAccess::Parts(*control).hwnd, Scaled(control->Left), Scaled(control->Top),
+               Scaled(control->Width), Scaled(control->Height), TRUE);
     FormAccess::FitCaption(*control);
     FormAccess::ParentResized(*control);
   }

@@ -18,6 +18,7 @@ class TLabel;
 
 namespace platform {
 
+struct ControlBounds;
 class FormInput;
 class OwnerWindow;
 
@@ -71,23 +72,27 @@ void LeaveFullScreenUnseen(TForm& form);
 // The window's title.
 void SetWindowCaption(TForm& form, const std::string& caption);
 // The name assistive technology gives the window (caption and what it
-// shows), and what it shows alone, for a part that shows it; a window
-// system that names windows by their titles alone keeps neither.
+// shows), and the name of the part that shows it (what it shows alone, or
+// the caption); a window system that names windows by their titles alone
+// keeps neither.
 void NameWindow(TForm& form, const std::string& name, const std::string& shown);
 
+// A control's window at `bounds`, in control units (window/Controls.cpp
+// keeps the bounds).
+void PlaceControl(TControl& control, const ControlBounds& bounds);
+// Shown enabled, or greyed and without input.
+void EnableControl(TControl& control, bool enabled);
+// The caption a label or a button shows.
+void SetControlText(TControl& control, const std::string& caption);
+
 // A label's parts for its sizing (window/Controls.cpp), in control units:
-// its text; the caption's width in the label's font; the form's client
-// area's width; the width the label's bounds gave; the width it takes.
-void SetLabelText(TLabel& label, const std::string& caption);
+// the caption's width in the label's font; the form's client area's width.
 int LabelCaptionWidth(const TLabel& label, const std::string& caption);
 int ClientWidthForControls(const TForm& form);
-int LabelBoundsWidth(const TLabel& label);
-void SetLabelWidth(TLabel& label, int width);
 
-// A caption's condensing (window/Controls.cpp), in control units: the text
-// the control shows; its width in the control's font condensed to
-// `percent` of its natural width; showing it so (100: as the font is).
-std::string ShownCaption(const TControl& control);
+// A caption's condensing (window/Controls.cpp), in control units: its width
+// in the control's font condensed to `percent` of its natural width;
+// showing it so (100: as the font is).
 int CaptionWidthAt(const TControl& control, const std::string& caption, int percent);
 void CondenseCaption(TControl& control, int percent);
 

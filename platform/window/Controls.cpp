@@ -2,6 +2,7 @@
 #include "platform/window/Controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/window/Backend.h"
 #include "platform/window/ButtonKeys.h"
@@ -41,22 +42,52 @@ int CaptionPercent(int room, const std::function<int(int percent)>& width_at) {
 
 }  // namespace platform
 
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  bounds_ = {ALeft, ATop, AWidth, AHeight};
+  width_ = AWidth;
+  platform::PlaceControl(*this, Shown());
+  FitCaption();
+}
+
+int TControl::GetLeft() const { return bounds_.left; }
+int TControl::GetTop() const { return bounds_.top; }
+int TControl::GetWidth() const { return width_; }
+int TControl::GetHeight() const { return bounds_.height; }
+
+platform::ControlBounds TControl::Shown() const {
+  return {bounds_.left, bounds_.top, width_, bounds_.height};
+}
+
+void TControl::TakeWidth(int width) {
+  width_ = width;
+  platform::PlaceControl(*this, Shown());
+}
+
+void TControl::SetEnabled(bool value) {
+  enabled_ = value;
+  platform::EnableControl(*this, value);
+}
+
+void TControl::ShowCaption(std::string caption) {
+  caption_ = std::move(caption);
+  platform::SetControlText(*this, caption_);
+  FitCaption();
+}
+
 void TControl::FitCaption() {
-  const std::string caption = platform::ShownCaption(*this);
-  if (caption.empty()) return;
+  if (caption_.empty()) return;
   const int percent = platform::CaptionPercent(Width - CaptionMargin(), [&](int at) {
-    return platform::CaptionWidthAt(*this, caption, at);
+    return platform::CaptionWidthAt(*this, caption_, at);
   });
   platform::CondenseCaption(*this, percent);
 }
 
 // Labels size themselves to their caption, as far as the form's client area reaches.
 void TLabel::SetCaption(std::string value) {
-  platform::SetLabelText(*this, value);
-  const int width = platform::LabelWidth(platform::LabelCaptionWidth(*this, value), Left,
-                                         platform::ClientWidthForControls(parent_),
-                                         platform::LabelBoundsWidth(*this));
-  platform::SetLabelWidth(*this, width);
+  caption_ = std::move(value);
+  platform::SetControlText(*this, caption_);
+  TakeWidth(platform::LabelWidth(platform::LabelCaptionWidth(*this, caption_), Left,
+                                 platform::ClientWidthForControls(parent_), BoundsWidth()));
   FitCaption();
 }
 
@@ -70,6 +101,8 @@ int TButton::CaptionMargin() const { return platform::kButtonCaptionMargin; }
 void TButton::Clicked() {
   if (Enabled && OnClick) platform::Dispatch([this] { OnClick(this); });
 }
+
+platform::SliderInput& platform::InputOf(TTrackBar& bar) { return bar.input_; }
 
 void TTrackBar::Report() {
   if (OnChange) platform::Dispatch([this] { OnChange(this); });

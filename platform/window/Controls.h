@@ -12,12 +12,21 @@
 #include "platform/pure/Object.h"
 #include "platform/pure/Property.h"
 #include "platform/window/Events.h"
+#include "platform/window/SliderReports.h"
 
 class TForm;
+class TTrackBar;
 
 namespace platform {
 struct ControlParts;
 struct FormAccess;
+
+// Where a control stands in its form's client area, in control units.
+struct ControlBounds {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+// The way a backend tells a slider what its control did.
+SliderInput& InputOf(TTrackBar& bar);
 }  // namespace platform
 
 class TControl : public TObject {
@@ -48,9 +57,15 @@ class TControl : public TObject {
  protected:
   TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts);
   void FitCaption();
+  // A label's width, taken for its caption; its bounds keep the width given.
+  void TakeWidth(int width);
+  int BoundsWidth() const { return bounds_.width; }
+  void ShowCaption(std::string caption);
   platform::ControlParts& Parts() const { return *parts_; }
 
   TForm& parent_;
+  // The caption of a label or a button, as the control shows it.
+  std::string caption_;
 
  private:
   // The backend's controls, for the backend and its test seam; and the word
@@ -60,7 +75,11 @@ class TControl : public TObject {
   // What the control's own frame takes from its caption's width.
   virtual int CaptionMargin() const { return 0; }
 
+  platform::ControlBounds Shown() const;
+
   std::unique_ptr<platform::ControlParts> parts_;
+  platform::ControlBounds bounds_;
+  int width_ = 0;
   int tab_order_ = -1;
   bool enabled_ = true;
 };
@@ -71,7 +90,7 @@ class TLabel : public TControl {
 
  private:
   void ParentResized() override { SetCaption(GetCaption()); }
-  std::string GetCaption() const;
+  std::string GetCaption() const { return caption_; }
   void SetCaption(std::string value);
   TControl* GetFocusControl() const { return focus_control_; }
   void SetFocusControl(TControl* value);
@@ -92,8 +111,8 @@ class TButton : public TControl {
 
  private:
   friend struct platform::FormAccess;
-  std::string GetCaption() const;
-  void SetCaption(std::string value);
+  std::string GetCaption() const { return caption_; }
+  void SetCaption(std::string value) { ShowCaption(std::move(value)); }
   // The window system's word that the button was clicked: OnClick, unless
   // the button is not enabled (whatever reached it, a test's click too).
   void Clicked();
@@ -141,7 +160,9 @@ class TTrackBar : public TControl {
   TNotifyEvent OnChange;
 
  private:
-  friend struct platform::FormAccess;
+  friend class platform::SliderInput;
+  friend platform::SliderInput& platform::InputOf(TTrackBar& bar);
   void Report();
   TTickMark tick_marks_ = tmBottomRight;
+  platform::SliderInput input_{*this};
 };

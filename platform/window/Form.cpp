@@ -9,11 +9,16 @@
 namespace {
 
 // The name assistive technology gives the window: its caption, and what it
-// shows where the program says so ("Ondrava – Variabler Wahrnehmungsraum").
+// shows where the program says so ("Ondrava – Variabler Wahrnehmungsraum");
+// the part that shows it is named by what it shows, or else by the caption.
 void NameForAssistiveTechnology(TForm& form) {
   const std::string caption = form.Caption;
   const std::string shown = form.AccessibleName;
-  platform::NameWindow(form, shown.empty() ? caption : caption + " \u2013 " + shown, shown);
+  if (shown.empty()) {
+    platform::NameWindow(form, caption, caption);
+  } else {
+    platform::NameWindow(form, caption + " \u2013 " + shown, shown);
+  }
 }
 
 }  // namespace

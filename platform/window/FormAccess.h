@@ -32,8 +32,6 @@ struct FormAccess {
   static void ParentResized(TControl& control) { control.ParentResized(); }
   static void FitCaption(TControl& control) { control.FitCaption(); }
   static void Clicked(TButton& button) { button.Clicked(); }
-  // A slider's report, which its reports' rule (SliderReports) asked for.
-  static void Reported(TTrackBar& bar) { bar.Report(); }
 };
 
 }  // namespace platform

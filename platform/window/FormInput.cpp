@@ -37,19 +37,11 @@ void FormInput::CharacterTyped(char32_t character) {
   Dispatch([this, &key] { form_.OnKeyPress(&form_, key); });
 }
 
-bool FormInput::CloseAllowed() {
+void FormInput::Close(const std::function<void()>& hide) {
   bool can_close = true;
   if (form_.OnCloseQuery) Dispatch([this, &can_close] { form_.OnCloseQuery(&form_, can_close); });
-  return can_close;
-}
-
-void FormInput::Close(const std::function<void()>& hide) {
-  if (!CloseAllowed()) return;
+  if (!can_close) return;
   hide();
-  Closed();
-}
-
-void FormInput::Closed() {
   if (Application && Application->MainForm() == &form_) Application->Terminate();
 }
 

@@ -40,13 +40,9 @@ class FormInput {
   void CharacterTyped(char32_t character);
 
   // A close: OnCloseQuery first; where it allows the close, `hide` hides
-  // the window, and then closing the main form ends the program.
+  // the window (or lets the window system hide it as the close ends), and
+  // then closing the main form ends the message loop.
   void Close(const std::function<void()>& hide);
-  // The same in two halves, for a window system that hides a closed window
-  // itself after it asked (Qt): whether the form may close now, and the
-  // close's end.
-  bool CloseAllowed();
-  void Closed();
   // The window hid, by the program's hand or by a close.
   void Hidden();
 

@@ -1,5 +1,6 @@
 #include "platform/window/SliderReports.h"
 
+#include "platform/window/Controls.h"
 #include "platform/window/Events.h"
 
 #include <algorithm>
@@ -75,6 +76,24 @@ ButtonAnswer SliderReports::ButtonUp(MouseButton button) {
   left_down_ = false;
   return {true, true};
 }
+
+void SliderInput::KeyUp(std::uint16_t virtual_key, bool repeated) {
+  if (reports_.KeyUp(virtual_key, repeated)) Report();
+}
+
+bool SliderInput::ButtonUp(MouseButton button, const std::function<void()>& control_acts) {
+  const ButtonAnswer answer = reports_.ButtonUp(button);
+  if (!answer.control_acts) return false;
+  control_acts();
+  if (answer.report) Report();
+  return true;
+}
+
+void SliderInput::Moved(int position) {
+  if (reports_.Moved(position)) Report();
+}
+
+void SliderInput::Report() { bar_.Report(); }
 
 bool SliderReports::Moved(int position) {
   if (position == reported_position_) return false;

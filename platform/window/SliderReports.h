@@ -9,8 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
+
+class TTrackBar;
 
 namespace platform {
 
@@ -71,6 +74,32 @@ class SliderReports {
   std::set<std::uint16_t> keys_down_;
   bool left_down_ = false;
   int reported_position_ = 0;
+};
+
+// A slider's one way to its reports: each backend tells it what the
+// window system's control did, and it reports to the program (OnChange)
+// where the rule above asks.
+class SliderInput {
+ public:
+  explicit SliderInput(TTrackBar& bar) : bar_(bar) {}
+
+  void KeyDown(std::uint16_t virtual_key) { reports_.KeyDown(virtual_key); }
+  void KeyUp(std::uint16_t virtual_key, bool repeated);
+  // Whether the control may have the press.
+  bool ButtonDown(MouseButton button) { return reports_.ButtonDown(button).control_acts; }
+  // Whether the control may have the release; if so, `control_acts` gives
+  // it to the control, and the release is reported after that.
+  bool ButtonUp(MouseButton button, const std::function<void()>& control_acts);
+  bool LeftButtonHeld() const { return reports_.LeftButtonHeld(); }
+  void FocusLost() { reports_.FocusLost(); }
+  // The thumb is at `position` now, moved by the user or the program.
+  void Moved(int position);
+
+ private:
+  void Report();
+
+  TTrackBar& bar_;
+  SliderReports reports_;
 };
 
 }  // namespace platform

@@ -613,8 +613,8 @@ describe('saving', () => {
     await page.keyboard.press('End');
     await page.evaluate(() => {
       const video = Array.from(OndravaPage.forms.values())[1];
-      _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientWidth, 3840);
-      _ondrava_form_set(video.id, OndravaCodes.PageFormValue.clientHeight, 2160);
+      _ondrava_form_set_css(video.id, OndravaCodes.PageFormValue.clientWidth, 3840);
+      _ondrava_form_set_css(video.id, OndravaCodes.PageFormValue.clientHeight, 2160);
     });
     // The video window covers the panel: its buttons are clicked as a script clicks them.
     await button(page, 'Flicker + Stern').dispatchEvent('click');

@@ -16,8 +16,6 @@ namespace platform {
 struct ControlParts {
   explicit ControlParts(std::unique_ptr<QWidget> w) : widget(std::move(w)) {}
   std::unique_ptr<QWidget> widget;
-  // The width the bounds gave, before a label grew to its caption.
-  int bounds_width = 0;
 };
 
 // A push button that gives its keys to the buttons' rule (ButtonKeys.h).
@@ -29,12 +27,12 @@ class PushButton : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A slider that tells its reports' rule (SliderReports) what it does, and
-// gives its control only what the rule lets it have.
+// A slider that tells its input (SliderReports.h) what it does, and gives
+// its control only what the rule lets it have.
 class ReportingSlider : public QSlider {
  public:
   using QSlider::QSlider;
-  std::function<void()> on_report;
+  SliderInput* input = nullptr;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -44,14 +42,6 @@ class ReportingSlider : public QSlider {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
- private:
-  friend class ::TTrackBar;
-  void Moved(int position);
-  void Report() const {
-    if (on_report) on_report();
-  }
-
-  SliderReports reports_;
 };
 
 }  // namespace platform

@@ -10,11 +10,11 @@
 #include "platform/pure/Units.h"
 #include "platform/window/Codes.h"
 
-// A form's values that ondrava_form_get and _set read and write are
-// platform::PageFormValue's (platform/window/codes.json): left, top, width
-// and height of the frame in CSS pixels; clientWidth and clientHeight in
-// device pixels; clientCssWidth, the client area's width in CSS pixels
-// (read only).
+// A form's bounds that ondrava_form_get_css and _set_css read and write, in
+// CSS pixels, are platform::PageFormValue's (platform/window/codes.json):
+// left, top, width and height of the frame, and clientWidth and
+// clientHeight of the client area. Its client area's device pixels are
+// read apart.
 
 extern "C" {
 int ondrava_form_create();
@@ -35,8 +35,10 @@ int ondrava_active_form();
 void ondrava_form_take_keyboard(int form, int control);
 void ondrava_form_hide(int form);
 int ondrava_form_visible(int form);
-int ondrava_form_get(int form, int what);
-void ondrava_form_set(int form, int what, int value);
+int ondrava_form_get_css(int form, int what);
+void ondrava_form_set_css(int form, int what, int value);
+int ondrava_form_client_device_width(int form);
+int ondrava_form_client_device_height(int form);
 // State: a platform::PageFormState (normal, or filling the page's window).
 int ondrava_form_state(int form);
 void ondrava_form_set_state(int form, int state);
@@ -109,23 +111,21 @@ void ondrava_long_work_begin();
 
 namespace platform {
 
-// The client area by its units: read, the device pixels the frames are
-// built at; set, a normal size in CSS pixels (the page makes a box larger
-// on a small screen). The controls' bounds are CSS pixels too.
-inline DevicePixels PageClientWidth(int form) {
-  return DevicePixels(ondrava_form_get(form, PageFormValue::clientWidth));
+// A form's bounds in CSS pixels (a PageFormValue); the client area's size
+// set is a normal size (the page makes a box larger on a small screen). The
+// controls' bounds are CSS pixels too.
+inline LogicalPixels PageFormCss(int form, int what) {
+  return LogicalPixels(ondrava_form_get_css(form, what));
 }
-inline DevicePixels PageClientHeight(int form) {
-  return DevicePixels(ondrava_form_get(form, PageFormValue::clientHeight));
+inline void SetPageFormCss(int form, int what, LogicalPixels value) {
+  ondrava_form_set_css(form, what, value.Count());
 }
-inline LogicalPixels PageClientCssWidth(int form) {
-  return LogicalPixels(ondrava_form_get(form, PageFormValue::clientCssWidth));
+// The client area's device pixels, which the frames are built at.
+inline DevicePixels PageClientDeviceWidth(int form) {
+  return DevicePixels(ondrava_form_client_device_width(form));
 }
-inline void SetPageClientWidth(int form, LogicalPixels width) {
-  ondrava_form_set(form, PageFormValue::clientWidth, width.Count());
-}
-inline void SetPageClientHeight(int form, LogicalPixels height) {
-  ondrava_form_set(form, PageFormValue::clientHeight, height.Count());
+inline DevicePixels PageClientDeviceHeight(int form) {
+  return DevicePixels(ondrava_form_client_device_height(form));
 }
 
 }  // namespace platform

@@ -6,7 +6,7 @@ mergeInto(LibraryManager.library, {
   ondrava_form_create__deps: ['$OndravaStub'],
   ondrava_form_create: function () {
     const id = OndravaStub.next++;
-    OndravaStub.forms.set(id, { values: [0, 0, 202, 224, 200, 200, 200], visible: false, state: 0, full: false });
+    OndravaStub.forms.set(id, { values: [0, 0, 202, 224, 200, 200], visible: false, state: 0, full: false });
     return id;
   },
   ondrava_form_destroy__deps: ['$OndravaStub'],
@@ -22,13 +22,18 @@ mergeInto(LibraryManager.library, {
   ondrava_form_hide: function (id) { OndravaStub.forms.get(id).visible = false; },
   ondrava_form_visible__deps: ['$OndravaStub'],
   ondrava_form_visible: function (id) { return OndravaStub.forms.get(id).visible ? 1 : 0; },
-  ondrava_form_get__deps: ['$OndravaStub'],
-  ondrava_form_get: function (id, what) { return OndravaStub.forms.get(id).values[what]; },
-  ondrava_form_set__deps: ['$OndravaStub'],
-  ondrava_form_set: function (id, what, value) {
+  // At a scale of 1: the client area's device pixels are its CSS pixels.
+  ondrava_form_get_css__deps: ['$OndravaStub'],
+  ondrava_form_get_css: function (id, what) { return OndravaStub.forms.get(id).values[what]; },
+  ondrava_form_client_device_width__deps: ['$OndravaStub'],
+  ondrava_form_client_device_width: function (id) { return OndravaStub.forms.get(id).values[4]; },
+  ondrava_form_client_device_height__deps: ['$OndravaStub'],
+  ondrava_form_client_device_height: function (id) { return OndravaStub.forms.get(id).values[5]; },
+  ondrava_form_set_css__deps: ['$OndravaStub'],
+  ondrava_form_set_css: function (id, what, value) {
     const values = OndravaStub.forms.get(id).values;
     values[what] = value;
-    if (what === 4) { values[2] = value + 2; values[6] = value; }
+    if (what === 4) values[2] = value + 2;
     if (what === 5) values[3] = value + 24;
   },
   ondrava_form_state__deps: ['$OndravaStub'],
