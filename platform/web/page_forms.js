@@ -296,8 +296,8 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
-  // From the closed box's cover or from nowhere only: a window the user
-  // went to in the meantime keeps it.
+  // From the closed box's cover or from nowhere only: another part of the
+  // page the user went to in the meantime keeps it.
   ondrava_form_take_keyboard__deps: ['$OndravaForms'],
   ondrava_form_take_keyboard: function (id, control) {
     const active = document.activeElement;

@@ -12,11 +12,9 @@ class Win32OwnerWindow : public OwnerWindow {
  public:
   explicit Win32OwnerWindow(HWND hwnd) : hwnd_(hwnd) {}
   bool Shown() const override { return IsWindow(hwnd_) && IsWindowVisible(hwnd_); }
-  // A window the box's closing activated keeps the keyboard; Windows leaves
-  // another program's alone, as SetActiveWindow does for a program behind it.
-  void TakeKeyboard() override {
-    if (!GetActiveWindow()) SetActiveWindow(hwnd_);
-  }
+  // Windows leaves another program's keyboard alone, as SetActiveWindow
+  // does for a program behind it.
+  void TakeKeyboard() override { SetActiveWindow(hwnd_); }
   HWND Handle() const { return hwnd_; }
 
  private:

@@ -12,7 +12,7 @@ DialogOwner::DialogOwner() : window_(ActiveWindow()) {
 }
 
 DialogOwner::~DialogOwner() {
-  if (window_ && window_->Shown()) window_->TakeKeyboard();
+  if (window_ && window_->Shown() && !ActiveWindow()) window_->TakeKeyboard();
 }
 
 }  // namespace platform

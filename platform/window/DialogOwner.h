@@ -2,8 +2,8 @@
 // the program's window the user works in (a form, or a box under this one),
 // or the main form while none is active (between two boxes). When the box
 // has closed, that window gets the keyboard back, if it is still shown and
-// the box left the keyboard with the program: without a window manager it
-// would go nowhere.
+// none of the program's windows has it (one the box's closing activated
+// keeps it): without a window manager it would go nowhere.
 #pragma once
 
 #include <memory>
@@ -16,8 +16,8 @@ class OwnerWindow {
  public:
   virtual ~OwnerWindow() = default;
   virtual bool Shown() const = 0;
-  // Gives the window the keyboard, unless another of the program's windows
-  // or another program has it.
+  // Gives the window the keyboard, unless another program (on the page:
+  // another part of the page) has it.
   virtual void TakeKeyboard() = 0;
 };
 
