@@ -5,6 +5,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/web/private/ControlParts.h"
 #include "platform/web/private/Page.h"
 #include "platform/web/private/PageIds.h"
@@ -73,6 +76,28 @@ EMSCRIPTEN_KEEPALIVE int ondrava_web_key_down(int form, int virtual_key, int rep
     taken = window.Input().KeyDown(static_cast<std::uint16_t>(virtual_key), repeated != 0);
   });
   return taken ? 1 : 0;
+}
+
+// Tab on the form, from the control `from` or the page's caption button
+// `from_button` (−1 for neither) of `buttons`, which come after the
+// controls: where the keyboard goes, a control's id, −1 − a caption
+// button's index, or 0 for nowhere.
+EMSCRIPTEN_KEEPALIVE int ondrava_web_tab(int form, int from, int from_button, int buttons,
+                                         int backwards) {
+  const platform::FormWindow* window = platform::FormWindow::WithId(form);
+  if (!window) return 0;
+  const std::vector<TControl*> stops = platform::TabStops(window->Form());
+  const platform::ControlParts* parts = platform::ControlParts::WithId(from);
+  const auto control_at =
+      parts ? std::find(stops.begin(), stops.end(), &parts->control) : stops.end();
+  const int count = static_cast<int>(stops.size());
+  int at = -1;
+  if (control_at != stops.end()) at = static_cast<int>(control_at - stops.begin());
+  if (from_button >= 0 && from_button < buttons) at = count + from_button;
+  const int to = platform::NextInRound(count + buttons, at, backwards != 0);
+  if (to < 0) return 0;
+  if (to < count) return platform::FormAccess::Parts(*stops[to]).id;
+  return -1 - (to - count);
 }
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_character(int form, int character) {

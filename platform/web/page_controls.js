@@ -6,6 +6,10 @@ mergeInto(LibraryManager.library, {
   $OndravaControls__deps: ['$OndravaPage'],
   $OndravaControls: {
     measure: null,
+    // The program's id of a control's element, or 0 for another element.
+    idOf: function (element) {
+      return element && element.dataset && element.dataset.control ? +element.dataset.control : 0;
+    },
   },
 
   ondrava_control_create__deps: ['$OndravaControls'],
@@ -26,6 +30,7 @@ mergeInto(LibraryManager.library, {
     element.className = kind === kinds.slider ? 'ondrava-slider' : kind === kinds.button ? 'ondrava-button' : 'ondrava-label';
     form.client.appendChild(element);
     element.id = 'ondrava-control-' + id;
+    element.dataset.control = id;
     OndravaPage.controls.set(id, { id: id, element: element, kind: kind });
     element.addEventListener('focus', function () { form.lastControl = id; });
     if (kind === kinds.button) {

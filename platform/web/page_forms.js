@@ -3,7 +3,7 @@
 // client area's corner. Where a box stands and how large it is,
 // page_placement.js decides; here are the box and its input.
 mergeInto(LibraryManager.library, {
-  $OndravaForms__deps: ['$OndravaPage', '$OndravaPlacement', 'ondrava_form_set_full_screen'],
+  $OndravaForms__deps: ['$OndravaPage', '$OndravaPlacement', '$OndravaControls', 'ondrava_form_set_full_screen'],
   $OndravaForms: {
     // The keyboard to the form's control, by its id, or to the form itself for 0.
     giveKeyboard: function (form, control) {
@@ -130,17 +130,15 @@ mergeInto(LibraryManager.library, {
       }));
       form.client.addEventListener('contextmenu', function (event) { event.preventDefault(); });
     },
-    // Tab goes round the form's controls in their order (the order of their
-    // elements, ondrava_control_set_tab_position), then its caption
-    // buttons, and only them.
+    // Tab goes where the program says: round the form's controls, then its
+    // caption buttons, and only them.
     tabRound: function (form, event) {
-      const controls = Array.from(form.client.querySelectorAll('[data-tab]'));
-      const ordered = controls.concat(Array.from(form.buttons.children));
-      const at = ordered.indexOf(document.activeElement);
-      const step = event.shiftKey ? -1 : 1;
-      const next = at < 0 ? (step > 0 ? 0 : ordered.length - 1) : (at + step + ordered.length) % ordered.length;
       event.preventDefault();
-      ordered[next].focus();
+      const buttons = Array.from(form.buttons.children);
+      const to = _ondrava_web_tab(form.id, OndravaControls.idOf(document.activeElement),
+                                  buttons.indexOf(document.activeElement), buttons.length, event.shiftKey ? 1 : 0);
+      if (to > 0) OndravaPage.controls.get(to).element.focus();
+      if (to < 0) buttons[-1 - to].focus();
     },
     keys: function (form) {
       form.element.addEventListener('keydown', OndravaPage.report(function (event) {

@@ -19,4 +19,16 @@ TControl* KeyboardOnActivation(TForm& form, const TControl* had_it) {
   return first != stops.end() ? *first : nullptr;
 }
 
+std::vector<TControl*> TabStops(TForm& form) {
+  std::vector<TControl*> stops = InTabOrder(FormAccess::Controls(form));
+  std::erase_if(stops, [](const TControl* control) { return !control->Enabled; });
+  return stops;
+}
+
+int NextInRound(int count, int at, bool backwards) {
+  if (count <= 0) return -1;
+  if (at < 0 || at >= count) return backwards ? count - 1 : 0;
+  return (at + (backwards ? count - 1 : 1)) % count;
+}
+
 }  // namespace platform

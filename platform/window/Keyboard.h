@@ -6,6 +6,8 @@
 // control (none at all, or all disabled), the form takes the keys itself.
 #pragma once
 
+#include <vector>
+
 class TControl;
 class TForm;
 
@@ -16,5 +18,12 @@ namespace platform {
 bool FormIsAStopOfItsOwn(TForm& form);
 // The control to give the keyboard to, or null for the form itself.
 TControl* KeyboardOnActivation(TForm& form, const TControl* had_it);
+
+// The stops Tab goes round on a form: its enabled controls in the tab order.
+std::vector<TControl*> TabStops(TForm& form);
+// Tab's next stop in a round of `count` (Shift+Tab: `backwards`) from the
+// stop `at`; from none (−1) the first, or backwards the last. −1 where the
+// round has no stops.
+int NextInRound(int count, int at, bool backwards);
 
 }  // namespace platform

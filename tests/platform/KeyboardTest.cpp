@@ -1,6 +1,8 @@
 // Where the keyboard goes on a form, the same on every backend.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/window/Controls.h"
 #include "platform/window/Form.h"
 #include "platform/window/Keyboard.h"
@@ -71,4 +73,24 @@ TEST(Keyboard, AFormShownGivesItToItsFirstEnabledControlAndShownAgainToTheOneTha
   f.second.Enabled = false;
   f.form.Show();
   EXPECT_TRUE(has_it(f.first)) << "the one that had it is no longer enabled";
+}
+
+// Tab's round: the enabled controls in the tab order, then round again.
+TEST(Keyboard, TabGoesRoundTheEnabledControlsInTheTabOrder) {
+  TwoButtons f;
+  TButton third{f.form};
+  third.TabOrder = 2;
+  f.second.Enabled = false;
+  EXPECT_EQ(platform::TabStops(f.form), (std::vector<TControl*>{&f.first, &third}));
+  struct Step {
+    int count, at;
+    bool backwards;
+    int next;
+  };
+  for (const Step& step :
+       {Step{3, -1, false, 0}, Step{3, -1, true, 2}, Step{3, 0, false, 1}, Step{3, 2, false, 0},
+        Step{3, 0, true, 2}, Step{1, 0, false, 0}, Step{0, -1, false, -1}, Step{3, 7, false, 0}}) {
+    EXPECT_EQ(platform::NextInRound(step.count, step.at, step.backwards), step.next)
+        << step.count << " stops from " << step.at << (step.backwards ? " backwards" : "");
+  }
 }
