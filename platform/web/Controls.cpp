@@ -120,7 +120,6 @@ int ClientWidthForControls(const TForm& form) {
 TButton::TButton(TForm& Parent)
     : TControl(Parent, Make(*this, Parent, platform::PageControlKind::button)) {}
 
-
 TTrackBar::TTrackBar(TForm& Parent)
     : TControl(Parent, Make(*this, Parent, platform::PageControlKind::slider)) {
   ShowSlider(Parts());

@@ -200,7 +200,6 @@ TControl::~TControl() {
   DestroyWindow(parts_->hwnd);
 }
 
-
 TLabel::TLabel(TForm& Parent)
     : TControl(Parent, platform::Make(Parent, platform::ControlKind::kLabel, L"STATIC",
                                       SS_LEFT | SS_NOPREFIX)) {}
@@ -248,7 +247,6 @@ TButton::TButton(TForm& Parent)
                platform::Make(Parent, platform::ControlKind::kButton, L"BUTTON", BS_PUSHBUTTON)) {
   SetWindowSubclass(Parts().hwnd, platform::ButtonProcedure, 1, 0);
 }
-
 
 TTrackBar::TTrackBar(TForm& Parent)
     : TControl(Parent, platform::Make(Parent, platform::ControlKind::kTrackBar, TRACKBAR_CLASSW,

@@ -41,7 +41,6 @@ class ReportingSlider : public QSlider {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-
 };
 
 }  // namespace platform
