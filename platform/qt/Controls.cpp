@@ -122,8 +122,8 @@ void TLabel::SetFocusControl(TControl* value) {
 namespace platform {
 
 void PlaceControl(TControl& control, const ControlBounds& bounds) {
-  FormAccess::Parts(control).widget->setGeometry(bounds.left, bounds.top, bounds.width,
-                                                 bounds.height);
+  FormAccess::Parts(control).widget->setGeometry(bounds.left.Count(), bounds.top.Count(),
+                                                 bounds.width.Count(), bounds.height.Count());
 }
 
 void EnableControl(TControl& control, bool enabled) {

@@ -23,7 +23,9 @@ Qt::WindowFlags FlagsFor(TBorderIcons icons) {
   return flags;
 }
 
-int ToLogical(int device_pixels, qreal ratio) { return qCeil(device_pixels / ratio); }
+platform::Scale ScaleOf(const QWidget& widget) {
+  return platform::Scale::OfRatio(widget.devicePixelRatioF());
+}
 
 // Where a window manager frames windows, it does so after a window is mapped,
 // and tells the frame's size then. Waits, taking no user input, until the
@@ -88,19 +90,26 @@ void TForm::SetVisible(bool value) {
   }
 }
 
+// In device pixels (Form.h); Qt sizes a widget in logical pixels, and one
+// set covers at least the pixels asked for.
+using platform::DevicePixels;
+using platform::LogicalPixels;
+
 int TForm::GetClientWidth() const {
-  return qRound(window_->width() * window_->devicePixelRatioF());
+  return ScaleOf(*window_).ToDevice(LogicalPixels(window_->width())).Count();
 }
 void TForm::SetClientWidth(int value) {
   window_->ForgetOuterSize(true, false);
-  window_->resize(ToLogical(value, window_->devicePixelRatioF()), window_->height());
+  window_->resize(ScaleOf(*window_).ToLogicalCovering(DevicePixels(value)).Count(),
+                  window_->height());
 }
 int TForm::GetClientHeight() const {
-  return qRound(window_->height() * window_->devicePixelRatioF());
+  return ScaleOf(*window_).ToDevice(LogicalPixels(window_->height())).Count();
 }
 void TForm::SetClientHeight(int value) {
   window_->ForgetOuterSize(false, true);
-  window_->resize(window_->width(), ToLogical(value, window_->devicePixelRatioF()));
+  window_->resize(window_->width(),
+                  ScaleOf(*window_).ToLogicalCovering(DevicePixels(value)).Count());
 }
 
 // A window's position is its frame's: moving it places the frame's corner.

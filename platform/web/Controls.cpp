@@ -78,8 +78,8 @@ void TLabel::SetFocusControl(TControl* value) {
 namespace platform {
 
 void PlaceControl(TControl& control, const ControlBounds& bounds) {
-  ondrava_control_set_bounds(FormAccess::Parts(control).id, bounds.left, bounds.top, bounds.width,
-                             bounds.height);
+  ondrava_control_set_bounds(FormAccess::Parts(control).id, bounds.left.Count(), bounds.top.Count(),
+                             bounds.width.Count(), bounds.height.Count());
 }
 
 void EnableControl(TControl& control, bool enabled) {

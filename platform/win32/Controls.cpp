@@ -171,7 +171,7 @@ int CaptionWidthAt(const TControl& control, const std::string& caption, int perc
   const HFONT font = condensed ? condensed : window.Font();
   const int width = TextWidthIn(FormAccess::Parts(control).hwnd, font, Wide(caption));
   if (condensed) DeleteObject(condensed);
-  return window.Unscaled(width);
+  return window.Unscaled(DevicePixels(width)).Count();
 }
 
 void CondenseCaption(TControl& control, int percent) {
@@ -212,8 +212,9 @@ namespace platform {
 
 void PlaceControl(TControl& control, const ControlBounds& bounds) {
   const FormWindow& window = FormAccess::Window(FormAccess::Parent(control));
-  MoveWindow(FormAccess::Parts(control).hwnd, window.Scaled(bounds.left), window.Scaled(bounds.top),
-             window.Scaled(bounds.width), window.Scaled(bounds.height), TRUE);
+  MoveWindow(FormAccess::Parts(control).hwnd, window.Scaled(bounds.left).Count(),
+             window.Scaled(bounds.top).Count(), window.Scaled(bounds.width).Count(),
+             window.Scaled(bounds.height).Count(), TRUE);
 }
 
 void EnableControl(TControl& control, bool enabled) {
@@ -230,14 +231,15 @@ void SetControlText(TControl& control, const std::string& caption) {
 }
 
 int LabelCaptionWidth(const TLabel& label, const std::string& caption) {
-  return FormAccess::Window(FormAccess::Parent(label)).Unscaled(TextWidth(label, Wide(caption)));
+  const FormWindow& window = FormAccess::Window(FormAccess::Parent(label));
+  return window.Unscaled(DevicePixels(TextWidth(label, Wide(caption)))).Count();
 }
 
 int ClientWidthForControls(const TForm& form) {
   const FormWindow& window = FormAccess::Window(form);
   RECT client{};
   GetClientRect(window.Handle(), &client);
-  return window.Unscaled(client.right);
+  return window.Unscaled(DevicePixels(client.right)).Count();
 }
 
 }  // namespace platform

@@ -69,36 +69,42 @@ void TForm::SetClientHeight(int value) {
 using platform::FormWindow;
 
 int TForm::GetLeft() const {
-  return FormWindow::ToDesktopUnits(WindowRect(window_->Handle()).left);
+  return FormWindow::ToDesktopUnits(platform::DevicePixels(WindowRect(window_->Handle()).left))
+      .Count();
 }
 void TForm::SetLeft(int value) {
   const RECT outer = WindowRect(window_->Handle());
-  PlaceFrame(window_->Handle(), FormWindow::ToPixels(value), outer.top, outer.right - outer.left,
-             outer.bottom - outer.top);
+  PlaceFrame(window_->Handle(), FormWindow::ToPixels(platform::LogicalPixels(value)).Count(),
+             outer.top, outer.right - outer.left, outer.bottom - outer.top);
 }
-int TForm::GetTop() const { return FormWindow::ToDesktopUnits(WindowRect(window_->Handle()).top); }
+int TForm::GetTop() const {
+  return FormWindow::ToDesktopUnits(platform::DevicePixels(WindowRect(window_->Handle()).top))
+      .Count();
+}
 void TForm::SetTop(int value) {
   const RECT outer = WindowRect(window_->Handle());
-  PlaceFrame(window_->Handle(), outer.left, FormWindow::ToPixels(value), outer.right - outer.left,
+  PlaceFrame(window_->Handle(), outer.left,
+             FormWindow::ToPixels(platform::LogicalPixels(value)).Count(), outer.right - outer.left,
              outer.bottom - outer.top);
 }
 int TForm::GetWidth() const {
   const RECT outer = WindowRect(window_->Handle());
-  return FormWindow::ToDesktopUnits(outer.right - outer.left);
+  return FormWindow::ToDesktopUnits(platform::DevicePixels(outer.right - outer.left)).Count();
 }
 void TForm::SetWidth(int value) {
   const RECT outer = WindowRect(window_->Handle());
-  PlaceFrame(window_->Handle(), outer.left, outer.top, FormWindow::ToPixels(value),
+  PlaceFrame(window_->Handle(), outer.left, outer.top,
+             FormWindow::ToPixels(platform::LogicalPixels(value)).Count(),
              outer.bottom - outer.top);
 }
 int TForm::GetHeight() const {
   const RECT outer = WindowRect(window_->Handle());
-  return FormWindow::ToDesktopUnits(outer.bottom - outer.top);
+  return FormWindow::ToDesktopUnits(platform::DevicePixels(outer.bottom - outer.top)).Count();
 }
 void TForm::SetHeight(int value) {
   const RECT outer = WindowRect(window_->Handle());
   PlaceFrame(window_->Handle(), outer.left, outer.top, outer.right - outer.left,
-             FormWindow::ToPixels(value));
+             FormWindow::ToPixels(platform::LogicalPixels(value)).Count());
 }
 
 void TForm::SetColor(TColor value) {

@@ -142,8 +142,8 @@ void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered) {
 void FormWindow::PlaceControls() {
   UpdateFont();
   for (TControl* control : FormAccess::Controls(form_)) {
-    MoveWindow(FormAccess::Parts(*control).hwnd, Scaled(control->Left), Scaled(control->Top),
-               Scaled(control->Width), Scaled(control->Height), TRUE);
+    PlaceControl(*control, {LogicalPixels(control->Left), LogicalPixels(control->Top),
+                            LogicalPixels(control->Width), LogicalPixels(control->Height)});
     FormAccess::FitCaption(*control);
     FormAccess::ParentResized(*control);
   }

@@ -10,18 +10,26 @@
 
 namespace platform {
 
-int FormWindow::Scaled(int at_96_dpi) const { return MulDiv(at_96_dpi, Dpi(), 96); }
+DevicePixels FormWindow::Scaled(LogicalPixels at_96_dpi) const {
+  return Scale::OfDotsPerInch(Dpi()).ToDevice(at_96_dpi);
+}
 
-int FormWindow::Unscaled(int device) const { return MulDiv(device, 96, Dpi()); }
+LogicalPixels FormWindow::Unscaled(DevicePixels device) const {
+  return Scale::OfDotsPerInch(Dpi()).ToLogical(device);
+}
 
-int FormWindow::ToDesktopUnits(int pixels) { return MulDiv(pixels, 96, SystemDpi()); }
+LogicalPixels FormWindow::ToDesktopUnits(DevicePixels pixels) {
+  return Scale::OfDotsPerInch(SystemDpi()).ToLogical(pixels);
+}
 
-int FormWindow::ToPixels(int desktop_units) { return MulDiv(desktop_units, SystemDpi(), 96); }
+DevicePixels FormWindow::ToPixels(LogicalPixels desktop_units) {
+  return Scale::OfDotsPerInch(SystemDpi()).ToDevice(desktop_units);
+}
 
 void FormWindow::UpdateFont() {
   const TFont& font = *form_.Font;
-  HFONT made = CreateFontW(Scaled(font.Height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+  HFONT made = CreateFontW(Scaled(LogicalPixels(font.Height)).Count(), 0, 0, 0, FW_NORMAL, FALSE,
+                           FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Wide(font.Name).c_str());
   if (!made) return;
   for (TControl* control : FormAccess::Controls(form_)) {

@@ -111,7 +111,9 @@ int CaptionWidth(const TControl& control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return FormAccess::Window(FormAccess::Parent(control)).Unscaled(TextWidth(control, text));
+  return FormAccess::Window(FormAccess::Parent(control))
+      .Unscaled(DevicePixels(TextWidth(control, text)))
+      .Count();
 }
 
 const TControl* KeyboardControl(TForm& form) {

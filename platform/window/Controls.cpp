@@ -43,23 +43,25 @@ int CaptionPercent(int room, const std::function<int(int percent)>& width_at) {
 }  // namespace platform
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  bounds_ = {ALeft, ATop, AWidth, AHeight};
-  width_ = AWidth;
+  using platform::LogicalPixels;
+  bounds_ = {LogicalPixels(ALeft), LogicalPixels(ATop), LogicalPixels(AWidth),
+             LogicalPixels(AHeight)};
+  width_ = bounds_.width;
   platform::PlaceControl(*this, Shown());
   FitCaption();
 }
 
-int TControl::GetLeft() const { return bounds_.left; }
-int TControl::GetTop() const { return bounds_.top; }
-int TControl::GetWidth() const { return width_; }
-int TControl::GetHeight() const { return bounds_.height; }
+int TControl::GetLeft() const { return bounds_.left.Count(); }
+int TControl::GetTop() const { return bounds_.top.Count(); }
+int TControl::GetWidth() const { return width_.Count(); }
+int TControl::GetHeight() const { return bounds_.height.Count(); }
 
 platform::ControlBounds TControl::Shown() const {
   return {bounds_.left, bounds_.top, width_, bounds_.height};
 }
 
 void TControl::TakeWidth(int width) {
-  width_ = width;
+  width_ = platform::LogicalPixels(width);
   platform::PlaceControl(*this, Shown());
 }
 

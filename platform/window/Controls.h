@@ -11,6 +11,7 @@
 
 #include "platform/pure/Object.h"
 #include "platform/pure/Property.h"
+#include "platform/pure/Units.h"
 #include "platform/window/Events.h"
 #include "platform/window/SliderReports.h"
 
@@ -21,9 +22,11 @@ namespace platform {
 struct ControlParts;
 struct FormAccess;
 
-// Where a control stands in its form's client area, in control units.
+// Where a control stands in its form's client area, in control units: the
+// logical pixels of the form's screen (Qt's, the page's CSS pixels, 96 dots
+// per inch scaled by the window's own density on Windows).
 struct ControlBounds {
-  int left = 0, top = 0, width = 0, height = 0;
+  LogicalPixels left{0}, top{0}, width{0}, height{0};
 };
 // The way a backend tells a slider what its control did.
 SliderInput& InputOf(TTrackBar& bar);
@@ -59,7 +62,7 @@ class TControl : public TObject {
   void FitCaption();
   // A label's width, taken for its caption; its bounds keep the width given.
   void TakeWidth(int width);
-  int BoundsWidth() const { return bounds_.width; }
+  int BoundsWidth() const { return bounds_.width.Count(); }
   void ShowCaption(std::string caption);
   platform::ControlParts& Parts() const { return *parts_; }
 
@@ -79,7 +82,7 @@ class TControl : public TObject {
 
   std::unique_ptr<platform::ControlParts> parts_;
   platform::ControlBounds bounds_;
-  int width_ = 0;
+  platform::LogicalPixels width_{0};
   int tab_order_ = -1;
   bool enabled_ = true;
 };

@@ -35,12 +35,12 @@ class FormWindow {
   // The window's dots per inch, which its controls are scaled by: the
   // program's bounds are at 96.
   int Dpi() const { return dpi_; }
-  int Scaled(int at_96_dpi) const;
-  int Unscaled(int device) const;
+  DevicePixels Scaled(LogicalPixels at_96_dpi) const;
+  LogicalPixels Unscaled(DevicePixels device) const;
   // Desktop units (Form.h) from the desktop's pixels, and back: one scale
   // for every window, the main screen's.
-  static int ToDesktopUnits(int pixels);
-  static int ToPixels(int desktop_units);
+  static LogicalPixels ToDesktopUnits(DevicePixels pixels);
+  static DevicePixels ToPixels(LogicalPixels desktop_units);
 
   // Thread-safe, never blocking: asks the GUI thread to repaint the client
   // area; false when the request could not be posted.
