@@ -67,6 +67,11 @@ void HoldKeyOn(TControl& control, std::uint16_t virtual_key, int repeats) {
   send(QEvent::KeyRelease, false);
 }
 
+void PressTab(TForm& form) {
+  QWidget& window = FormAccess::Window(form);
+  QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Tab);
+}
+
 void PressKey(TForm& form, std::uint16_t virtual_key) {
   QTest::keyClick(&FormAccess::Window(form), QtKey(virtual_key));
 }

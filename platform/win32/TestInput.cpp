@@ -57,6 +57,13 @@ void HoldKeyOn(TControl& control, std::uint16_t virtual_key, int repeats) {
   Deliver(hwnd, WM_KEYUP, virtual_key, KeyBits(false, true));
 }
 
+void PressTab(TForm& form) {
+  const HWND focus = GetFocus();
+  const HWND to = focus && GetAncestor(focus, GA_ROOT) == HandleOf(form) ? focus : HandleOf(form);
+  Deliver(to, WM_KEYDOWN, VK_TAB, KeyBits(false, false));
+  Deliver(to, WM_KEYUP, VK_TAB, KeyBits(false, true));
+}
+
 void PressKey(TForm& form, std::uint16_t virtual_key) { Key(form, virtual_key, false); }
 
 void PressKeyWithAlt(TForm& form, std::uint16_t virtual_key) { Key(form, virtual_key, true); }

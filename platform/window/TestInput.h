@@ -19,6 +19,8 @@ void TypeCharacter(TForm& form, char32_t character);
 // Return or Space pressed on the control, which has the focus first, held
 // for `repeats` of the keyboard's repeats, and released.
 void HoldKeyOn(TControl& control, std::uint16_t virtual_key, int repeats);
+// Tab pressed and released where the form has the keyboard.
+void PressTab(TForm& form);
 // A key that types nothing (F11, Shift), by its virtual-key code (Events.h).
 void PressKey(TForm& form, std::uint16_t virtual_key);
 // The same key pressed with Alt held (Alt+F4).

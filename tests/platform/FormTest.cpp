@@ -1,9 +1,8 @@
-// Forms worked from the keyboard: Tab goes round the controls in their tab
-// order with no stop of the window's own, Return and Enter press the focused
+// Forms worked from the keyboard on Qt: Return and Enter press the focused
 // button as Space does, and a message box wraps a long file name within
-// itself. (Whether a window shown without focus leaves the keyboard where it
-// is, the offscreen platform cannot tell: it activates every window it shows.
-// The end-to-end scenarios check it in a real X server.)
+// itself (Tab's round is the shared suite's, KeyboardTest.cpp). (Whether a window shown without
+// focus leaves the keyboard where it is, the offscreen platform cannot tell: it activates every
+// window it shows. The end-to-end scenarios check it in a real X server.)
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFontMetrics>
@@ -24,38 +23,7 @@ namespace {
 
 QWidget& W(const TControl& control) { return *platform::FormAccess::Parts(control).widget; }
 
-bool BecomesActive(TForm& form) {
-  return QTest::qWaitFor(
-      [&] { return QApplication::activeWindow() == &platform::FormAccess::Window(form); });
-}
-
 }  // namespace
-
-TEST(Form, TabGoesRoundTheControlsInTabOrder) {
-  TForm form;
-  std::vector<std::unique_ptr<TButton>> buttons;
-  for (int k = 0; k < 3; ++k) {
-    buttons.push_back(std::make_unique<TButton>(form));
-    buttons.back()->SetBounds(8, 8 + 30 * k, 100, 25);
-  }
-  TTrackBar bar(form);
-  bar.SetBounds(8, 100, 100, 25);
-  TLabel label(form);
-  // Tab order: button 2, slider, button 0, button 1.
-  buttons[2]->TabOrder = 0;
-  bar.TabOrder = 1;
-  buttons[0]->TabOrder = 2;
-  buttons[1]->TabOrder = 3;
-  form.Show();
-  ASSERT_TRUE(BecomesActive(form));
-  W(*buttons[2]).setFocus();
-  const std::vector<QWidget*> expected = {&W(bar), &W(*buttons[0]), &W(*buttons[1]),
-                                          &W(*buttons[2]), &W(bar)};
-  for (QWidget* next : expected) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), next);
-  }
-}
 
 TEST(Form, ReturnEnterAndSpacePressTheFocusedButtonOtherKeysDoNot) {
   TForm form;

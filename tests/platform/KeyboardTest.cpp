@@ -1,6 +1,7 @@
 // Where the keyboard goes on a form, the same on every backend.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "platform/window/Controls.h"
@@ -92,5 +93,36 @@ TEST(Keyboard, TabGoesRoundTheEnabledControlsInTheTabOrder) {
         Step{3, 0, true, 2}, Step{1, 0, false, 0}, Step{0, -1, false, -1}, Step{3, 7, false, 0}}) {
     EXPECT_EQ(platform::NextInRound(step.count, step.at, step.backwards), step.next)
         << step.count << " stops from " << step.at << (step.backwards ? " backwards" : "");
+  }
+}
+
+// The real Tab key, through the window system's own round (its focus chain
+// or dialog manager, which the tab order is given to): the enabled controls
+// in the tab order, no stop of the window's own, a label none, round again.
+TEST(Keyboard, TheTabKeyGoesRoundTheEnabledControlsInTheTabOrder) {
+  TForm form;
+  TButton b0{form}, b1{form}, b2{form}, disabled{form};
+  TTrackBar bar{form};
+  TLabel label{form};
+  int top = 8;
+  for (TControl* control : std::initializer_list<TControl*>{&b0, &b1, &b2, &disabled, &bar}) {
+    control->SetBounds(8, top, 100, 25);
+    top += 30;
+  }
+  b2.TabOrder = 0;
+  bar.TabOrder = 1;
+  disabled.TabOrder = 2;
+  b0.TabOrder = 3;
+  b1.TabOrder = 4;
+  disabled.Enabled = false;
+  form.Show();
+  const auto keyboard_on = [&](const TControl* control) {
+    return testing_support::Eventually(
+        [&] { return platform::test_input::KeyboardControl(form) == control; });
+  };
+  ASSERT_TRUE(keyboard_on(&b2));
+  for (const TControl* next : std::initializer_list<const TControl*>{&bar, &b0, &b1, &b2, &bar}) {
+    platform::test_input::PressTab(form);
+    EXPECT_TRUE(keyboard_on(next)) << "Tab from " << platform::test_input::KeyboardControl(form);
   }
 }
