@@ -77,10 +77,6 @@ class CodeWriter {
   int length_ = 0;
 };
 
-// The palette index of a pixel in a row of one bit a pixel: its bit, the
-// palette being kOneBitColours.
-int BitAt(const std::uint8_t* row, int x) { return OneBitAt(row, x); }
-
 // LZW over the two symbols 0 and 1, with the minimum code size 2: the clear
 // code 4, the end code 5, codes up to 12 bits, and a clear where the table
 // is full. A string's code and the next symbol find the longer string's
@@ -98,11 +94,11 @@ class LzwEncoder {
   // down the table is the whole work, one dependent load a step.
   void Bits(const std::uint8_t* row, int from, int to) {
     int x = from;
-    if (current_ < 0 && x < to) current_ = BitAt(row, x++);
+    if (current_ < 0 && x < to) current_ = OneBitAt(row, x++);
     int current = current_;
     for (; x + 1 < to; x += 2) {
-      const int first = BitAt(row, x);
-      const int second = BitAt(row, x + 1);
+      const int first = OneBitAt(row, x);
+      const int second = OneBitAt(row, x + 1);
       const int both = pairs_[current * 4 + first * 2 + second];
       if (both != 0) {
         current = both;
@@ -111,7 +107,7 @@ class LzwEncoder {
         current = Step(current, second);
       }
     }
-    if (x < to) current = Step(current, BitAt(row, x));
+    if (x < to) current = Step(current, OneBitAt(row, x));
     current_ = current;
   }
   void Finish() {
@@ -176,11 +172,12 @@ struct Rectangle {
   int left, top, width, height;
 };
 
-// The palette index of any frame's pixel: in a frame of 32 bits, 1 for
-// black and 0 for anything else (white: no painter draws another colour).
+// The palette index of any frame's pixel: in a one-bit frame its bit (the
+// palette is kOneBitColours); in a frame of 32 bits, 1 for black and 0 for
+// anything else (white: no painter draws another colour).
 int BlackAt(const PixelBuffer& frame, int x, int y) {
   const std::uint8_t* row = frame.BitRow(y);
-  if (row) return BitAt(row, x);
+  if (row) return OneBitAt(row, x);
   return frame.PixelAt(x, y) == kBlackPixel ? 1 : 0;
 }
 

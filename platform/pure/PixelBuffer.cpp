@@ -64,8 +64,7 @@ const std::array<Octet, 256>& Octets() {
     std::array<Octet, 256> octets{};
     for (int byte = 0; byte < 256; ++byte) {
       for (int bit = 0; bit < 8; ++bit) {
-        const auto one_byte = static_cast<std::uint8_t>(byte);
-        octets[byte][bit] = kOneBitColours[OneBitAt(&one_byte, bit)];
+        octets[byte][bit] = kOneBitColours[OneBitOf(static_cast<std::uint8_t>(byte), bit)];
       }
     }
     return octets;

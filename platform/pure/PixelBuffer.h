@@ -25,10 +25,10 @@ inline constexpr Pixel kWhitePixel = 0xFFFFFFFFu;
 // The colours of a frame of one bit a pixel, by its bit: 0 is white, 1 is
 // black. Every window system shows such a frame through this table.
 inline constexpr Pixel kOneBitColours[2] = {kWhitePixel, kBlackPixel};
-// A one-bit row keeps eight pixels a byte, the leftmost in the highest bit.
-constexpr int OneBitAt(const std::uint8_t* row, int x) {
-  return (row[x >> 3] >> (7 - (x & 7))) & 1;
-}
+// A one-bit row keeps eight pixels a byte, the leftmost in the highest bit:
+// the bit of pixel `k` (0 to 7) of a byte, and of pixel `x` of a row.
+constexpr int OneBitOf(std::uint8_t byte, int k) { return (byte >> (7 - k)) & 1; }
+constexpr int OneBitAt(const std::uint8_t* row, int x) { return OneBitOf(row[x >> 3], x & 7); }
 
 class PixelBuffer {
  public:

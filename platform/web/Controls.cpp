@@ -231,8 +231,8 @@ EMSCRIPTEN_KEEPALIVE int ondrava_web_slider(int control, int event, int value, i
       // The element acts on the release after this answer.
       return input.ButtonUp(ButtonOf(value), [] {}) ? 1 : 0;
     case platform::PageSliderEvent::moved:
-      parts->slider.position = platform::WithinRange(value, parts->slider);
-      input.Moved(parts->slider.position);
+      // The user's move goes the way of the program's (TTrackBar::SetPosition).
+      static_cast<TTrackBar&>(parts->control).Position = value;
       return 1;
     case platform::PageSliderEvent::focusLost:
       input.FocusLost();

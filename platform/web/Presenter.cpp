@@ -16,8 +16,7 @@ const std::array<EightPixels, 256>& ExpansionTable() {
     std::array<EightPixels, 256> t{};
     for (int byte = 0; byte < 256; ++byte) {
       for (int bit = 0; bit < 8; ++bit) {
-        const auto one_byte = static_cast<std::uint8_t>(byte);
-        const Pixel colour = kOneBitColours[OneBitAt(&one_byte, bit)];
+        const Pixel colour = kOneBitColours[OneBitOf(static_cast<std::uint8_t>(byte), bit)];
         std::uint8_t* pixel = &t[byte][bit * 4];
         pixel[0] = static_cast<std::uint8_t>(colour >> 16);
         pixel[1] = static_cast<std::uint8_t>(colour >> 8);

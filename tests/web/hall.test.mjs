@@ -101,6 +101,14 @@ describe('lecture', () => {
 });
 
 // A client of the test's own on the broker, as anyone on the hall's network may be.
+// A leading page, among `pages`, that plays the star with noise.
+async function leadTheStar(browser, broker, pages) {
+  const { opened: leading, link } = await openLeading(browser, broker);
+  pages.push(leading);
+  await button(leading.page, 'Flicker + Stern').click();
+  return { leading, leader: leading.page, link, room: roomOf(link) };
+}
+
 async function intruder(port, options = {}) {
   const client = mqtt.connect('ws://127.0.0.1:' + port + '/', { reconnectPeriod: 0, ...options });
   await new Promise((resolve, reject) => { client.once('connect', resolve); client.once('error', reject); });
@@ -200,11 +208,7 @@ describe('hallfaults', () => {
         await bareBroker.stop();
       }
 
-      const { opened: leading, link } = await openLeading(browser, broker);
-      pages.push(leading);
-      const leader = leading.page;
-      const room = roomOf(link);
-      await button(leader, 'Flicker + Stern').click();
+      const { leading, leader, link, room } = await leadTheStar(browser, broker, pages);
       step('three followers open the link');
       const followers = await openHallPages(browser, link, [kPhone, kLaptop, kSmallPhone].map(
         (options, k) => ({ ...options, shiftMs: k * 2500 })));
@@ -368,11 +372,7 @@ describe('hallcrowd', () => {
     const crowd = [];
     let spy = null;
     try {
-      const { opened: leading, link } = await openLeading(browser, broker);
-      pages.push(leading);
-      const leader = leading.page;
-      const room = roomOf(link);
-      await button(leader, 'Flicker + Stern').click();
+      const { leader, link, room } = await leadTheStar(browser, broker, pages);
 
       step('4100 connections');
       for (let k = 0; k < 4100; k += 100) {
