@@ -3,12 +3,12 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <algorithm>
+#include <QSignalBlocker>
 
-#include "platform/qt/private/ControlParts.h"
 #include "platform/qt/private/Fonts.h"
 #include "platform/qt/private/FormWindow.h"
 #include "platform/qt/private/Internal.h"
+#include "platform/qt/private/QtControl.h"
 #include "platform/window/ButtonKeys.h"
 #include "platform/window/Form.h"
 #include "platform/window/Layout.h"
@@ -31,13 +31,13 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void ReportingSlider::keyPressEvent(QKeyEvent* event) {
-  if (!event->isAutoRepeat()) input->KeyDown(VirtualKeyOf(event->key()));
+  if (!event->isAutoRepeat()) input_.KeyDown(VirtualKeyOf(event->key()));
   QSlider::keyPressEvent(event);
 }
 
 void ReportingSlider::keyReleaseEvent(QKeyEvent* event) {
   QSlider::keyReleaseEvent(event);
-  input->KeyUp(VirtualKeyOf(event->key()), event->isAutoRepeat());
+  input_.KeyUp(VirtualKeyOf(event->key()), event->isAutoRepeat());
 }
 
 namespace {
@@ -58,7 +58,7 @@ MouseButton ButtonOf(const QMouseEvent& event) {
 }  // namespace
 
 void ReportingSlider::mousePressEvent(QMouseEvent* event) {
-  if (!input->ButtonDown(ButtonOf(*event))) {
+  if (!input_.ButtonDown(ButtonOf(*event))) {
     event->accept();
     return;
   }
@@ -66,133 +66,113 @@ void ReportingSlider::mousePressEvent(QMouseEvent* event) {
 }
 
 void ReportingSlider::mouseMoveEvent(QMouseEvent* event) {
-  if (input->LeftButtonHeld()) QSlider::mouseMoveEvent(event);
+  if (input_.LeftButtonHeld()) QSlider::mouseMoveEvent(event);
 }
 
 void ReportingSlider::mouseReleaseEvent(QMouseEvent* event) {
-  if (!input->ButtonUp(ButtonOf(*event), [this, event] { QSlider::mouseReleaseEvent(event); })) {
+  if (!input_.ButtonUp(ButtonOf(*event), [this, event] { QSlider::mouseReleaseEvent(event); })) {
     event->accept();
   }
 }
 
 void ReportingSlider::focusOutEvent(QFocusEvent* event) {
-  input->FocusLost();
+  input_.FocusLost();
   QSlider::focusOutEvent(event);
 }
 
 }  // namespace platform
 
-namespace {
-
-template <class TWidget>
-std::unique_ptr<platform::ControlParts> Make(TForm& parent) {
-  auto parts = std::make_unique<platform::ControlParts>(std::make_unique<TWidget>());
-  parts->widget->setParent(&platform::FormAccess::Window(parent));
-  parts->widget->setFont(platform::MappedFont(*parent.Font));
-  parts->widget->show();
-  return parts;
-}
-
-template <class TWidget>
-TWidget& As(const TControl& control) {
-  return static_cast<TWidget&>(*platform::FormAccess::Parts(control).widget);
-}
-
-platform::ReportingSlider& Slider(const TTrackBar& bar) {
-  return As<platform::ReportingSlider>(bar);
-}
-
-}  // namespace
-
-TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
-    : parent_(Parent), parts_(std::move(parts)) {
-  platform::FormAccess::Adopt(*this);
-  platform::FormAccess::Window(parent_).ControlAdded();
-}
-
-TControl::~TControl() { platform::FormAccess::Release(*this); }
-
-TLabel::TLabel(TForm& Parent) : TControl(Parent, Make<QLabel>(Parent)) {}
-
-void TLabel::SetFocusControl(TControl* value) {
-  focus_control_ = value;
-  As<QLabel>(*this).setBuddy(value ? platform::FormAccess::Parts(*value).widget.get() : nullptr);
-}
-
 namespace platform {
 
-void PlaceControl(TControl& control, const ControlBounds& bounds) {
-  FormAccess::Parts(control).widget->setGeometry(bounds.left.Count(), bounds.top.Count(),
-                                                 bounds.width.Count(), bounds.height.Count());
+QtControl::QtControl(TForm& form, std::unique_ptr<QWidget> widget)
+    : form_(form), widget_(std::move(widget)) {
+  widget_->setParent(&FormWindow::Of(form));
+  widget_->setFont(MappedFont(*form.Font));
+  widget_->show();
 }
 
-void EnableControl(TControl& control, bool enabled) {
-  FormAccess::Parts(control).widget->setEnabled(enabled);
+QWidget& WidgetOf(const TControl& control) {
+  return static_cast<QtControl&>(control.Native()).Widget();
 }
 
-void SetControlText(TControl& control, const std::string& caption) {
-  QWidget& widget = *FormAccess::Parts(control).widget;
-  if (auto* label = qobject_cast<QLabel*>(&widget)) label->setText(QString::fromStdString(caption));
-  if (auto* button = qobject_cast<QPushButton*>(&widget)) {
+void QtControl::Place(const ControlBounds& bounds) {
+  widget_->setGeometry(bounds.left.Count(), bounds.top.Count(), bounds.width.Count(),
+                       bounds.height.Count());
+}
+
+void QtControl::Enable(bool enabled) { widget_->setEnabled(enabled); }
+
+void QtControl::SetText(const std::string& caption) {
+  if (auto* label = qobject_cast<QLabel*>(widget_.get())) {
+    label->setText(QString::fromStdString(caption));
+  }
+  if (auto* button = qobject_cast<QPushButton*>(widget_.get())) {
     button->setText(QString::fromStdString(caption));
   }
 }
 
-int LabelCaptionWidth(const TLabel& label, const std::string& caption) {
-  return QFontMetrics(MappedFont(*FormAccess::Parent(label).Font))
-      .horizontalAdvance(QString::fromStdString(caption));
+int QtControl::CaptionWidthAt(const std::string& caption, int percent) {
+  const QFont font = percent == 100 ? MappedFont(*form_.Font) : CondensedFont(*form_.Font, percent);
+  return QFontMetrics(font).horizontalAdvance(QString::fromStdString(caption));
 }
 
-int CaptionWidthAt(const TControl& control, const std::string& caption, int percent) {
-  return QFontMetrics(CondensedFont(*FormAccess::Parent(control).Font, percent))
-      .horizontalAdvance(QString::fromStdString(caption));
+void QtControl::Condense(int percent) { widget_->setFont(CondensedFont(*form_.Font, percent)); }
+
+void QtControl::NameFor(NativeControl* control) {
+  if (auto* label = qobject_cast<QLabel*>(widget_.get())) {
+    label->setBuddy(control ? &static_cast<QtControl*>(control)->Widget() : nullptr);
+  }
 }
 
-void CondenseCaption(TControl& control, int percent) {
-  FormAccess::Parts(control).widget->setFont(
-      CondensedFont(*FormAccess::Parent(control).Font, percent));
-}
-
-int ClientWidthForControls(const TForm& form) { return FormAccess::Window(form).width(); }
-
-}  // namespace platform
-
-TButton::TButton(TForm& Parent) : TControl(Parent, Make<platform::PushButton>(Parent)) {
-  auto& button = As<QPushButton>(*this);
-  button.setAutoDefault(false);
-  QObject::connect(&button, &QPushButton::clicked, [this] { Clicked(); });
-}
-
-TTrackBar::TTrackBar(TForm& Parent) : TControl(Parent, Make<platform::ReportingSlider>(Parent)) {
-  platform::ReportingSlider& slider = Slider(*this);
-  slider.setOrientation(Qt::Horizontal);
-  slider.setTickPosition(QSlider::TicksBelow);
-  slider.setRange(platform::kNewSlider.min, platform::kNewSlider.max);
-  slider.setTickInterval(platform::kNewSliderFrequency);
-  slider.setSingleStep(platform::kNewSlider.line_size);
-  slider.setPageStep(platform::kNewSlider.page_size);
-  slider.setFocusPolicy(Qt::StrongFocus);
-  slider.input = &platform::InputOf(*this);
-  QObject::connect(&slider, &QSlider::valueChanged,
-                   [&slider](int position) { slider.input->Moved(position); });
-}
-
-int TTrackBar::GetMin() const { return Slider(*this).minimum(); }
-void TTrackBar::SetMin(int value) { Slider(*this).setMinimum(value); }
-int TTrackBar::GetMax() const { return Slider(*this).maximum(); }
-void TTrackBar::SetMax(int value) { Slider(*this).setMaximum(value); }
-int TTrackBar::GetPosition() const { return Slider(*this).value(); }
-void TTrackBar::SetPosition(int value) { Slider(*this).setValue(value); }
-int TTrackBar::GetFrequency() const { return Slider(*this).tickInterval(); }
-void TTrackBar::SetFrequency(int value) { Slider(*this).setTickInterval(value); }
-int TTrackBar::GetLineSize() const { return Slider(*this).singleStep(); }
-void TTrackBar::SetLineSize(int value) { Slider(*this).setSingleStep(value); }
-int TTrackBar::GetPageSize() const { return Slider(*this).pageStep(); }
-void TTrackBar::SetPageSize(int value) { Slider(*this).setPageStep(value); }
-
-void TTrackBar::SetTickMarks(TTickMark value) {
-  tick_marks_ = value;
+// The program's changes are reported by the shared rules: the slider's own
+// signal stays silent while they are shown.
+void QtControl::ShowSlider(const SliderLook& look) {
+  auto* slider = qobject_cast<QSlider*>(widget_.get());
+  if (!slider) return;
+  const QSignalBlocker quiet(slider);
+  slider->setRange(look.steps.min, look.steps.max);
+  slider->setValue(look.steps.position);
+  slider->setTickInterval(look.frequency);
+  slider->setSingleStep(look.steps.line_size);
+  slider->setPageStep(look.steps.page_size);
   const QSlider::TickPosition positions[] = {QSlider::TicksBelow, QSlider::TicksAbove,
                                              QSlider::TicksBothSides};
-  Slider(*this).setTickPosition(positions[value]);
+  slider->setTickPosition(positions[look.tick_marks]);
 }
+
+int ClientWidthForControls(const TForm& form) { return FormWindow::Of(form).width(); }
+
+namespace {
+
+std::unique_ptr<QWidget> MakeButton(ControlInput input) {
+  auto button = std::make_unique<PushButton>();
+  button->setAutoDefault(false);
+  QObject::connect(button.get(), &QPushButton::clicked, std::move(input.clicked));
+  return button;
+}
+
+std::unique_ptr<QWidget> MakeSlider(SliderInput& input) {
+  auto slider = std::make_unique<ReportingSlider>(input);
+  slider->setOrientation(Qt::Horizontal);
+  slider->setFocusPolicy(Qt::StrongFocus);
+  QObject::connect(slider.get(), &QSlider::valueChanged,
+                   [&input](int position) { input.Moved(position); });
+  return slider;
+}
+
+}  // namespace
+
+std::unique_ptr<NativeControl> MakeNativeControl(TForm& form, ControlKind kind,
+                                                 ControlInput input) {
+  switch (kind) {
+    case ControlKind::kButton:
+      return std::make_unique<QtControl>(form, MakeButton(std::move(input)));
+    case ControlKind::kSlider:
+      return std::make_unique<QtControl>(form, MakeSlider(*input.slider));
+    case ControlKind::kLabel:
+      break;
+  }
+  return std::make_unique<QtControl>(form, std::make_unique<QLabel>());
+}
+
+}  // namespace platform

@@ -137,7 +137,7 @@ void TForm::SetColor(TColor value) {
 namespace platform {
 
 void NameWindow(TForm& form, const std::string& name, const std::string&) {
-  FormAccess::Window(form).setAccessibleName(QString::fromStdString(name));
+  FormWindow::Of(form).setAccessibleName(QString::fromStdString(name));
 }
 
 }  // namespace platform
@@ -146,7 +146,7 @@ std::string TForm::GetCaption() const { return window_->windowTitle().toStdStrin
 namespace platform {
 
 void SetWindowCaption(TForm& form, const std::string& caption) {
-  FormAccess::Window(form).setWindowTitle(QString::fromStdString(caption));
+  FormWindow::Of(form).setWindowTitle(QString::fromStdString(caption));
 }
 
 }  // namespace platform

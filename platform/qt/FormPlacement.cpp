@@ -78,7 +78,7 @@ void FormWindow::FullScreenChangeEnded() {
 }
 
 // The change reports no resize now.
-void LeaveFullScreenUnseen(TForm& form) { FormAccess::Window(form).LeaveFullScreenHidden(); }
+void LeaveFullScreenUnseen(TForm& form) { FormWindow::Of(form).LeaveFullScreenHidden(); }
 
 void FormWindow::LeaveFullScreenHidden() {
   wanted_full_screen_ = false;
@@ -124,18 +124,17 @@ bool FormWindow::KeepOuterSize() {
   outer_width_ = outer_height_ = 0;
   if (client_width == width() && client_height == height()) return true;
   resize(client_width, client_height);
-  for (TControl* control : form_.controls_) FormAccess::ParentResized(*control);
+  for (TControl* control : form_.Controls()) control->ParentResized();
   return true;
 }
 
-void FormWindow::ControlAdded() {
-  setFocusPolicy(FormIsAStopOfItsOwn(form_) ? Qt::StrongFocus : Qt::NoFocus);
+void ControlsChanged(TForm& form) {
+  FormWindow::Of(form).setFocusPolicy(FormIsAStopOfItsOwn(form) ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void ChainTabOrder(TForm&, const std::vector<TControl*>& ordered) {
   for (std::size_t i = 1; i < ordered.size(); ++i) {
-    QWidget::setTabOrder(FormAccess::Parts(*ordered[i - 1]).widget.get(),
-                         FormAccess::Parts(*ordered[i]).widget.get());
+    QWidget::setTabOrder(&WidgetOf(*ordered[i - 1]), &WidgetOf(*ordered[i]));
   }
 }
 

@@ -18,8 +18,8 @@
 #include <utility>
 
 #include "platform/pure/Exceptions.h"
-#include "platform/qt/private/ControlParts.h"
 #include "platform/qt/private/Internal.h"
+#include "platform/qt/private/QtControl.h"
 #include "platform/window/Form.h"
 #include "platform/window/Keyboard.h"
 
@@ -176,11 +176,11 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 bool FormWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) {
     const TControl* had_it = nullptr;
-    for (const TControl* control : FormAccess::Controls(form_)) {
-      if (FormAccess::Parts(*control).widget.get() == focusWidget()) had_it = control;
+    for (const TControl* control : form_.Controls()) {
+      if (&WidgetOf(*control) == focusWidget()) had_it = control;
     }
     if (TControl* to = KeyboardOnActivation(form_, had_it)) {
-      FormAccess::Parts(*to).widget->setFocus(Qt::ActiveWindowFocusReason);
+      WidgetOf(*to).setFocus(Qt::ActiveWindowFocusReason);
     }
   }
   return QWidget::event(event);
@@ -211,6 +211,6 @@ void FormWindow::hideEvent(QHideEvent* event) {
   input_.Hidden();
 }
 
-FormInput& InputOf(TForm& form) { return FormAccess::Window(form).Input(); }
+FormInput& InputOf(TForm& form) { return FormWindow::Of(form).Input(); }
 
 }  // namespace platform

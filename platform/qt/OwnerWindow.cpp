@@ -14,7 +14,7 @@ std::unique_ptr<OwnerWindow> ActiveWindow() {
 }
 
 std::unique_ptr<OwnerWindow> WindowOf(TForm& form) {
-  return std::make_unique<QtOwnerWindow>(&FormAccess::Window(form));
+  return std::make_unique<QtOwnerWindow>(&FormWindow::Of(form));
 }
 
 }  // namespace platform

@@ -17,10 +17,8 @@
 namespace platform::test_input {
 namespace {
 
-QWidget& WidgetOf(const TControl& control) { return *FormAccess::Parts(control).widget; }
-
 void SendMouse(TForm& form, int x, int y, QEvent::Type type) {
-  QWidget& widget = FormAccess::Window(form);
+  QWidget& widget = FormWindow::Of(form);
   const QPointF at(x, y);
   QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
                     type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
@@ -35,9 +33,9 @@ void Click(TButton& button) { static_cast<QAbstractButton&>(WidgetOf(button)).cl
 void TypeCharacter(TForm& form, char32_t character) {
   const QString text = QString::fromUcs4(&character, 1);
   QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(&FormAccess::Window(form), &press);
+  QCoreApplication::sendEvent(&FormWindow::Of(form), &press);
   QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(&FormAccess::Window(form), &release);
+  QCoreApplication::sendEvent(&FormWindow::Of(form), &release);
 }
 
 namespace {
@@ -68,16 +66,16 @@ void HoldKeyOn(TControl& control, std::uint16_t virtual_key, int repeats) {
 }
 
 void PressTab(TForm& form) {
-  QWidget& window = FormAccess::Window(form);
+  QWidget& window = FormWindow::Of(form);
   QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Tab);
 }
 
 void PressKey(TForm& form, std::uint16_t virtual_key) {
-  QTest::keyClick(&FormAccess::Window(form), QtKey(virtual_key));
+  QTest::keyClick(&FormWindow::Of(form), QtKey(virtual_key));
 }
 
 void PressKeyWithAlt(TForm& form, std::uint16_t virtual_key) {
-  QTest::keyClick(&FormAccess::Window(form), QtKey(virtual_key), Qt::AltModifier);
+  QTest::keyClick(&FormWindow::Of(form), QtKey(virtual_key), Qt::AltModifier);
 }
 
 void ClickAt(TForm& form, int x, int y) {
@@ -91,20 +89,20 @@ void DoubleClickAt(TForm& form, int x, int y) {
   SendMouse(form, x, y, QEvent::MouseButtonRelease);
 }
 
-void PaintNow(TForm& form) { FormAccess::Window(form).repaint(); }
+void PaintNow(TForm& form) { FormWindow::Of(form).repaint(); }
 
 // The widget painted anew into an image of its device pixels.
 std::uint32_t ShownPixel(TForm& form, int x, int y) {
-  const QImage shown = FormAccess::Window(form).grab().toImage();
+  const QImage shown = FormWindow::Of(form).grab().toImage();
   return static_cast<std::uint32_t>(shown.pixel(x, y)) & 0xFFFFFFu;
 }
 
 double DevicePixelsPerControlUnit(const TForm& form) {
-  return FormAccess::Window(form).devicePixelRatioF();
+  return FormWindow::Of(form).devicePixelRatioF();
 }
 
 ScreenSize ScreenOf(const TForm& form) {
-  const QWidget& widget = FormAccess::Window(form);
+  const QWidget& widget = FormWindow::Of(form);
   const QSize size = widget.screen()->geometry().size() * widget.devicePixelRatioF();
   return {size.width(), size.height()};
 }
@@ -116,8 +114,8 @@ bool WaitCursorShown() {
 
 const TControl* NextInTabOrder(const TControl& control) {
   const QWidget* next = WidgetOf(control).nextInFocusChain();
-  TForm& form = FormAccess::Parent(control);
-  for (const TControl* other : FormAccess::Controls(form)) {
+  TForm& form = control.ParentForm();
+  for (const TControl* other : form.Controls()) {
     if (&WidgetOf(*other) == next) return other;
   }
   return nullptr;
@@ -133,7 +131,7 @@ int CaptionWidth(const TControl& control) {
 
 const TControl* KeyboardControl(TForm& form) {
   QCoreApplication::processEvents();
-  for (const TControl* control : FormAccess::Controls(form)) {
+  for (const TControl* control : form.Controls()) {
     if (WidgetOf(*control).hasFocus()) return control;
   }
   return nullptr;

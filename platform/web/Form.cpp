@@ -7,7 +7,6 @@
 #include "platform/web/private/Page.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Controls.h"
-#include "platform/window/FormAccess.h"
 
 TForm::TForm()
     : window_(std::make_unique<platform::FormWindow>(*this)),
@@ -33,7 +32,7 @@ void TForm::Close() { window_->Close(); }
 namespace platform {
 
 void LeaveFullScreenUnseen(TForm& form) {
-  ondrava_form_set_full_screen(FormAccess::Window(form).Id(), 0);
+  ondrava_form_set_full_screen(FormWindow::Of(form).Id(), 0);
 }
 
 }  // namespace platform
@@ -87,13 +86,13 @@ std::string TForm::GetCaption() const { return window_->caption; }
 namespace platform {
 
 void SetWindowCaption(TForm& form, const std::string& caption) {
-  FormWindow& window = FormAccess::Window(form);
+  FormWindow& window = FormWindow::Of(form);
   window.caption = caption;
   ondrava_form_set_caption(window.Id(), caption.c_str());
 }
 
 void NameWindow(TForm& form, const std::string& name, const std::string& shown) {
-  ondrava_form_set_accessible_name(FormAccess::Window(form).Id(), name.c_str(), shown.c_str());
+  ondrava_form_set_accessible_name(FormWindow::Of(form).Id(), name.c_str(), shown.c_str());
 }
 
 }  // namespace platform

@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/web/private/ControlParts.h"
 #include "platform/web/private/Page.h"
+#include "platform/web/private/PageControl.h"
 #include "platform/web/private/PageIds.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Form.h"
-#include "platform/window/FormAccess.h"
 #include "platform/window/Keyboard.h"
 
 namespace platform {
@@ -40,12 +39,12 @@ void FormWindow::Paint() {
 }
 
 int FormWindow::KeyboardControl() const {
-  const ControlParts* had_it = ControlParts::WithId(ondrava_form_last_control(id_));
-  const TControl* to = KeyboardOnActivation(form_, had_it ? &had_it->control : nullptr);
-  return to ? FormAccess::Parts(*to).id : 0;
+  const TControl* had_it = ControlWithId(form_, ondrava_form_last_control(id_));
+  const TControl* to = KeyboardOnActivation(form_, had_it);
+  return to ? PageControlOf(*to).Id() : 0;
 }
 
-FormInput& InputOf(TForm& form) { return FormAccess::Window(form).Input(); }
+FormInput& InputOf(TForm& form) { return FormWindow::Of(form).Input(); }
 
 }  // namespace platform
 
@@ -87,16 +86,15 @@ EMSCRIPTEN_KEEPALIVE int ondrava_web_tab(int form, int from, int from_button, in
   const platform::FormWindow* window = platform::FormWindow::WithId(form);
   if (!window) return 0;
   const std::vector<TControl*> stops = platform::TabStops(window->Form());
-  const platform::ControlParts* parts = platform::ControlParts::WithId(from);
-  const auto control_at =
-      parts ? std::find(stops.begin(), stops.end(), &parts->control) : stops.end();
+  const TControl* had_it = platform::ControlWithId(window->Form(), from);
+  const auto control_at = had_it ? std::find(stops.begin(), stops.end(), had_it) : stops.end();
   const int count = static_cast<int>(stops.size());
   int at = -1;
   if (control_at != stops.end()) at = static_cast<int>(control_at - stops.begin());
   if (from_button >= 0 && from_button < buttons) at = count + from_button;
   const int to = platform::NextInRound(count + buttons, at, backwards != 0);
   if (to < 0) return 0;
-  if (to < count) return platform::FormAccess::Parts(*stops[to]).id;
+  if (to < count) return platform::PageControlOf(*stops[to]).Id();
   return -1 - (to - count);
 }
 

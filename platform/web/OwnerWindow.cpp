@@ -5,7 +5,6 @@
 #include "platform/web/private/FormWindow.h"
 #include "platform/web/private/Page.h"
 #include "platform/window/Backend.h"
-#include "platform/window/FormAccess.h"
 
 namespace platform {
 namespace {
@@ -37,7 +36,7 @@ std::unique_ptr<OwnerWindow> ActiveWindow() {
 }
 
 std::unique_ptr<OwnerWindow> WindowOf(TForm& form) {
-  return std::make_unique<PageOwnerWindow>(FormAccess::Window(form).Id());
+  return std::make_unique<PageOwnerWindow>(FormWindow::Of(form).Id());
 }
 
 }  // namespace platform

@@ -34,7 +34,7 @@ HWND PanelOf(HWND hwnd) {
   if (!top || procedure != platform::FormWindow::Procedure) return nullptr;
   const auto* window =
       reinterpret_cast<platform::FormWindow*>(GetWindowLongPtrW(top, GWLP_USERDATA));
-  if (!window || platform::FormAccess::Controls(window->Form()).empty()) return nullptr;
+  if (!window || window->Form().Controls().empty()) return nullptr;
   return top;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/pure/Exceptions.h"
 #include "platform/pure/win32/Text.h"
 #include "platform/win32/private/Internal.h"
+#include "platform/win32/private/Win32Control.h"
 #include "platform/window/ButtonKeys.h"
 #include "platform/window/Form.h"
 #include "platform/window/Layout.h"
@@ -42,9 +43,9 @@ LRESULT CALLBACK ButtonProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
 // A mouse button's press or release as the slider's rule has it: the
 // control gets it only if the rule lets it act. A step the control made on
 // the release comes before the release's report.
-LRESULT SliderButton(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, TTrackBar& bar,
+LRESULT SliderButton(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Win32Control& control,
                      MouseButton button, bool down) {
-  SliderInput& input = InputOf(bar);
+  SliderInput& input = control.Slider();
   LRESULT result = 0;
   const auto control_acts = [&] { result = DefSubclassProc(hwnd, message, wparam, lparam); };
   if (down) {
@@ -52,7 +53,7 @@ LRESULT SliderButton(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, TTra
   } else {
     input.ButtonUp(button, [&] {
       control_acts();
-      ControlScrolled(bar);
+      control.Scrolled();
     });
   }
   return result;
@@ -61,15 +62,15 @@ LRESULT SliderButton(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, TTra
 // The slider tells its input (SliderReports.h) what the control does.
 LRESULT CALLBACK SliderProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                  DWORD_PTR data) {
-  auto& bar = *reinterpret_cast<TTrackBar*>(data);
-  SliderInput& input = InputOf(bar);
+  auto& control = *reinterpret_cast<Win32Control*>(data);
+  SliderInput& input = control.Slider();
   switch (message) {
     case WM_KEYDOWN:
       input.KeyDown(static_cast<std::uint16_t>(wparam));
       break;
     case WM_KEYUP: {
       const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
-      ControlScrolled(bar);
+      control.Scrolled();
       input.KeyUp(static_cast<std::uint16_t>(wparam), false);
       return result;
     }
@@ -78,57 +79,41 @@ LRESULT CALLBACK SliderProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      return SliderButton(hwnd, message, wparam, lparam, bar, MouseButton::kLeft, true);
+      return SliderButton(hwnd, message, wparam, lparam, control, MouseButton::kLeft, true);
     case WM_LBUTTONUP:
-      return SliderButton(hwnd, message, wparam, lparam, bar, MouseButton::kLeft, false);
+      return SliderButton(hwnd, message, wparam, lparam, control, MouseButton::kLeft, false);
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-      return SliderButton(hwnd, message, wparam, lparam, bar, MouseButton::kRight, true);
+      return SliderButton(hwnd, message, wparam, lparam, control, MouseButton::kRight, true);
     case WM_RBUTTONUP:
-      return SliderButton(hwnd, message, wparam, lparam, bar, MouseButton::kRight, false);
+      return SliderButton(hwnd, message, wparam, lparam, control, MouseButton::kRight, false);
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
-      return SliderButton(hwnd, message, wparam, lparam, bar, MouseButton::kMiddle, true);
+      return SliderButton(hwnd, message, wparam, lparam, control, MouseButton::kMiddle, true);
     case WM_MBUTTONUP:
-      return SliderButton(hwnd, message, wparam, lparam, bar, MouseButton::kMiddle, false);
+      return SliderButton(hwnd, message, wparam, lparam, control, MouseButton::kMiddle, false);
     default:
       break;
   }
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
-std::unique_ptr<ControlParts> Make(TForm& parent, ControlKind kind, const wchar_t* window_class,
-                                   DWORD style) {
-  auto parts = std::make_unique<ControlParts>();
-  parts->kind = kind;
-  FormWindow& window = FormAccess::Window(parent);
-  parts->hwnd = CreateWindowExW(0, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                                window.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (!parts->hwnd) throw EOutOfResources("Das Bedienelement lässt sich nicht anlegen.");
-  if (!window.Font()) window.UpdateFont();
-  SendMessageW(parts->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.Font()), FALSE);
-  return parts;
-}
+struct WindowClass {
+  const wchar_t* name;
+  DWORD style;
+};
 
-TTrackBar& AsTrackBar(TControl& control) { return static_cast<TTrackBar&>(control); }
-
-}  // namespace
-
-// A button's click.
-void ControlCommand(TControl& control, WORD code) {
-  if (FormAccess::Parts(control).kind == ControlKind::kButton && code == BN_CLICKED) {
-    FormAccess::Clicked(static_cast<TButton&>(control));
+WindowClass ClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kButton:
+      return {L"BUTTON", BS_PUSHBUTTON};
+    case ControlKind::kSlider:
+      return {TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM};
+    case ControlKind::kLabel:
+      break;
   }
+  return {L"STATIC", SS_LEFT | SS_NOPREFIX};
 }
-
-// Every step that moved the thumb is reported; TB_ENDTRACK moves nothing.
-void ControlScrolled(TControl& control) {
-  const ControlParts& parts = FormAccess::Parts(control);
-  if (parts.kind != ControlKind::kTrackBar) return;
-  InputOf(AsTrackBar(control)).Moved(static_cast<int>(SendMessageW(parts.hwnd, TBM_GETPOS, 0, 0)));
-}
-
-namespace {
 
 int TextWidthIn(HWND hwnd, HFONT font, const std::wstring& text) {
   const HDC dc = GetDC(hwnd);
@@ -140,171 +125,121 @@ int TextWidthIn(HWND hwnd, HFONT font, const std::wstring& text) {
   return size.cx;
 }
 
-// The form's font with its characters `percent` of their natural width
-// (GDI has whole pixels of average width only); nullptr at 100 or without a font.
-HFONT CondensedFont(const TControl& control, int percent) {
-  const HFONT base = FormAccess::Window(FormAccess::Parent(control)).Font();
+}  // namespace
+
+Win32Control::Win32Control(TForm& form, ControlKind kind, ControlInput input)
+    : form_(form), kind_(kind), input_(std::move(input)) {
+  FormWindow& window = FormWindow::Of(form);
+  const WindowClass made = ClassOf(kind);
+  hwnd_ = CreateWindowExW(0, made.name, L"", WS_CHILD | WS_VISIBLE | made.style, 0, 0, 0, 0,
+                          window.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd_) throw EOutOfResources("Das Bedienelement lässt sich nicht anlegen.");
+  if (!window.Font()) window.UpdateFont();
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(window.Font()), FALSE);
+  if (kind == ControlKind::kButton) SetWindowSubclass(hwnd_, ButtonProcedure, 1, 0);
+  if (kind == ControlKind::kSlider) {
+    SetWindowSubclass(hwnd_, SliderProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
+}
+
+// A slider's input goes before its window: the window's last messages reach the control alone.
+Win32Control::~Win32Control() {
+  RemoveWindowSubclass(hwnd_, SliderProcedure, 1);
+  DestroyWindow(hwnd_);
+  if (condensed_font_) DeleteObject(condensed_font_);
+}
+
+Win32Control& Win32ControlOf(const TControl& control) {
+  return static_cast<Win32Control&>(control.Native());
+}
+
+std::unique_ptr<NativeControl> MakeNativeControl(TForm& form, ControlKind kind,
+                                                 ControlInput input) {
+  return std::make_unique<Win32Control>(form, kind, std::move(input));
+}
+
+void ControlsChanged(TForm&) {}
+
+void Win32Control::Command(WORD code) {
+  if (kind_ == ControlKind::kButton && code == BN_CLICKED && input_.clicked) input_.clicked();
+}
+
+// TB_ENDTRACK and the like move nothing; a step that did is reported once.
+void Win32Control::Scrolled() {
+  if (kind_ != ControlKind::kSlider) return;
+  input_.slider->Moved(static_cast<int>(SendMessageW(hwnd_, TBM_GETPOS, 0, 0)));
+}
+
+int Win32Control::TextWidth(const std::wstring& text) const {
+  return TextWidthIn(hwnd_, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)), text);
+}
+
+HFONT Win32Control::CondensedFont(int percent) const {
+  const HFONT base = FormWindow::Of(form_).Font();
   if (!base || percent >= 100) return nullptr;
   LOGFONTW narrow{};
   GetObjectW(base, sizeof narrow, &narrow);
-  const HWND hwnd = FormAccess::Parts(control).hwnd;
-  const HDC dc = GetDC(hwnd);
+  const HDC dc = GetDC(hwnd_);
   const HGDIOBJ before = SelectObject(dc, base);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, before);
-  ReleaseDC(hwnd, dc);
+  ReleaseDC(hwnd_, dc);
   narrow.lfWidth = std::max<LONG>(1, (metrics.tmAveCharWidth * percent + 50) / 100);
   return CreateFontIndirectW(&narrow);
 }
 
-}  // namespace
-
-int TextWidth(const TControl& control, const std::wstring& text) {
-  const HWND hwnd = FormAccess::Parts(control).hwnd;
-  return TextWidthIn(hwnd, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), text);
-}
-
-int CaptionWidthAt(const TControl& control, const std::string& caption, int percent) {
-  const FormWindow& window = FormAccess::Window(FormAccess::Parent(control));
-  const HFONT condensed = CondensedFont(control, percent);
-  const HFONT font = condensed ? condensed : window.Font();
-  const int width = TextWidthIn(FormAccess::Parts(control).hwnd, font, Wide(caption));
+int Win32Control::CaptionWidthAt(const std::string& caption, int percent) {
+  const FormWindow& window = FormWindow::Of(form_);
+  const HFONT condensed = CondensedFont(percent);
+  const int width = TextWidthIn(hwnd_, condensed ? condensed : window.Font(), Wide(caption));
   if (condensed) DeleteObject(condensed);
   return window.Unscaled(DevicePixels(width)).Count();
 }
 
-void CondenseCaption(TControl& control, int percent) {
-  ControlParts& parts = FormAccess::Parts(control);
-  const HFONT condensed = CondensedFont(control, percent);
-  const HFONT font = condensed ? condensed : FormAccess::Window(FormAccess::Parent(control)).Font();
-  SendMessageW(parts.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (parts.condensed_font) DeleteObject(parts.condensed_font);
-  parts.condensed_font = condensed;
-  InvalidateRect(parts.hwnd, nullptr, TRUE);
+void Win32Control::Condense(int percent) {
+  const HFONT condensed = CondensedFont(percent);
+  const HFONT font = condensed ? condensed : FormWindow::Of(form_).Font();
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (condensed_font_) DeleteObject(condensed_font_);
+  condensed_font_ = condensed;
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-}  // namespace platform
-
-using platform::FormAccess;
-
-TControl::TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts)
-    : parent_(Parent), parts_(std::move(parts)) {
-  FormAccess::Adopt(*this);
+void Win32Control::Place(const ControlBounds& bounds) {
+  const FormWindow& window = FormWindow::Of(form_);
+  MoveWindow(hwnd_, window.Scaled(bounds.left).Count(), window.Scaled(bounds.top).Count(),
+             window.Scaled(bounds.width).Count(), window.Scaled(bounds.height).Count(), TRUE);
 }
 
-// A slider's input goes before its window: the window's last messages reach the control alone.
-TControl::~TControl() {
-  FormAccess::Release(*this);
-  RemoveWindowSubclass(parts_->hwnd, platform::SliderProcedure, 1);
-  DestroyWindow(parts_->hwnd);
-}
-
-TLabel::TLabel(TForm& Parent)
-    : TControl(Parent, platform::Make(Parent, platform::ControlKind::kLabel, L"STATIC",
-                                      SS_LEFT | SS_NOPREFIX)) {}
-
-// A static label names the control that follows it in the tab order already.
-void TLabel::SetFocusControl(TControl* value) { focus_control_ = value; }
-
-// Labels size themselves to their caption, as far as the form's client area reaches.
-namespace platform {
-
-void PlaceControl(TControl& control, const ControlBounds& bounds) {
-  const FormWindow& window = FormAccess::Window(FormAccess::Parent(control));
-  MoveWindow(FormAccess::Parts(control).hwnd, window.Scaled(bounds.left).Count(),
-             window.Scaled(bounds.top).Count(), window.Scaled(bounds.width).Count(),
-             window.Scaled(bounds.height).Count(), TRUE);
-}
-
-void EnableControl(TControl& control, bool enabled) {
-  EnableWindow(FormAccess::Parts(control).hwnd, enabled ? TRUE : FALSE);
-}
+void Win32Control::Enable(bool enabled) { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
 
 // A label's text is measured in the form's font, so the label has that font first.
-void SetControlText(TControl& control, const std::string& caption) {
-  const ControlParts& parts = FormAccess::Parts(control);
-  SetWindowTextW(parts.hwnd, Wide(caption).c_str());
-  if (parts.kind != ControlKind::kLabel) return;
-  const FormWindow& window = FormAccess::Window(FormAccess::Parent(control));
-  SendMessageW(parts.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.Font()), FALSE);
+void Win32Control::SetText(const std::string& caption) {
+  SetWindowTextW(hwnd_, Wide(caption).c_str());
+  if (kind_ != ControlKind::kLabel) return;
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FormWindow::Of(form_).Font()), FALSE);
 }
 
-int LabelCaptionWidth(const TLabel& label, const std::string& caption) {
-  const FormWindow& window = FormAccess::Window(FormAccess::Parent(label));
-  return window.Unscaled(DevicePixels(TextWidth(label, Wide(caption)))).Count();
+void Win32Control::ShowSlider(const SliderLook& look) {
+  SendMessageW(hwnd_, TBM_SETRANGEMIN, FALSE, look.steps.min);
+  SendMessageW(hwnd_, TBM_SETRANGEMAX, FALSE, look.steps.max);
+  SendMessageW(hwnd_, TBM_SETPOS, TRUE, look.steps.position);
+  SendMessageW(hwnd_, TBM_SETTICFREQ, static_cast<WPARAM>(look.frequency), 0);
+  SendMessageW(hwnd_, TBM_SETLINESIZE, 0, look.steps.line_size);
+  SendMessageW(hwnd_, TBM_SETPAGESIZE, 0, look.steps.page_size);
+  constexpr LONG_PTR kPlaces = TBS_TOP | TBS_BOTTOM | TBS_BOTH;
+  const LONG_PTR places[] = {TBS_BOTTOM, TBS_TOP, TBS_BOTH};
+  SetWindowLongPtrW(hwnd_, GWL_STYLE,
+                    (GetWindowLongPtrW(hwnd_, GWL_STYLE) & ~kPlaces) | places[look.tick_marks]);
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 int ClientWidthForControls(const TForm& form) {
-  const FormWindow& window = FormAccess::Window(form);
+  const FormWindow& window = FormWindow::Of(form);
   RECT client{};
   GetClientRect(window.Handle(), &client);
   return window.Unscaled(DevicePixels(client.right)).Count();
 }
 
 }  // namespace platform
-
-TButton::TButton(TForm& Parent)
-    : TControl(Parent,
-               platform::Make(Parent, platform::ControlKind::kButton, L"BUTTON", BS_PUSHBUTTON)) {
-  SetWindowSubclass(Parts().hwnd, platform::ButtonProcedure, 1, 0);
-}
-
-TTrackBar::TTrackBar(TForm& Parent)
-    : TControl(Parent, platform::Make(Parent, platform::ControlKind::kTrackBar, TRACKBAR_CLASSW,
-                                      TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM)) {
-  const HWND hwnd = Parts().hwnd;
-  SendMessageW(hwnd, TBM_SETRANGE, TRUE,
-               MAKELPARAM(platform::kNewSlider.min, platform::kNewSlider.max));
-  SendMessageW(hwnd, TBM_SETTICFREQ, platform::kNewSliderFrequency, 0);
-  SendMessageW(hwnd, TBM_SETLINESIZE, 0, platform::kNewSlider.line_size);
-  SendMessageW(hwnd, TBM_SETPAGESIZE, 0, platform::kNewSlider.page_size);
-  SetWindowSubclass(hwnd, platform::SliderProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
-}
-
-namespace {
-
-LRESULT Ask(const TTrackBar& bar, UINT message) {
-  return SendMessageW(FormAccess::Parts(bar).hwnd, message, 0, 0);
-}
-
-// A change of the position that the program makes is reported when it moves the thumb.
-template <class TChange>
-void ChangeAndReport(TTrackBar& bar, TChange change) {
-  change(FormAccess::Parts(bar).hwnd);
-  platform::ControlScrolled(bar);
-}
-
-}  // namespace
-
-int TTrackBar::GetMin() const { return static_cast<int>(Ask(*this, TBM_GETRANGEMIN)); }
-void TTrackBar::SetMin(int value) {
-  ChangeAndReport(*this, [value](HWND hwnd) { SendMessageW(hwnd, TBM_SETRANGEMIN, TRUE, value); });
-}
-int TTrackBar::GetMax() const { return static_cast<int>(Ask(*this, TBM_GETRANGEMAX)); }
-void TTrackBar::SetMax(int value) {
-  ChangeAndReport(*this, [value](HWND hwnd) { SendMessageW(hwnd, TBM_SETRANGEMAX, TRUE, value); });
-}
-int TTrackBar::GetPosition() const { return static_cast<int>(Ask(*this, TBM_GETPOS)); }
-void TTrackBar::SetPosition(int value) {
-  ChangeAndReport(*this, [value](HWND hwnd) { SendMessageW(hwnd, TBM_SETPOS, TRUE, value); });
-}
-int TTrackBar::GetFrequency() const { return Parts().frequency; }
-void TTrackBar::SetFrequency(int value) {
-  Parts().frequency = value;
-  SendMessageW(Parts().hwnd, TBM_SETTICFREQ, static_cast<WPARAM>(value), 0);
-}
-int TTrackBar::GetLineSize() const { return static_cast<int>(Ask(*this, TBM_GETLINESIZE)); }
-void TTrackBar::SetLineSize(int value) { SendMessageW(Parts().hwnd, TBM_SETLINESIZE, 0, value); }
-int TTrackBar::GetPageSize() const { return static_cast<int>(Ask(*this, TBM_GETPAGESIZE)); }
-void TTrackBar::SetPageSize(int value) { SendMessageW(Parts().hwnd, TBM_SETPAGESIZE, 0, value); }
-
-void TTrackBar::SetTickMarks(TTickMark value) {
-  tick_marks_ = value;
-  constexpr LONG_PTR kPlaces = TBS_TOP | TBS_BOTTOM | TBS_BOTH;
-  const LONG_PTR places[] = {TBS_BOTTOM, TBS_TOP, TBS_BOTH};
-  const HWND hwnd = Parts().hwnd;
-  SetWindowLongPtrW(hwnd, GWL_STYLE,
-                    (GetWindowLongPtrW(hwnd, GWL_STYLE) & ~kPlaces) | places[value]);
-  InvalidateRect(hwnd, nullptr, TRUE);
-}

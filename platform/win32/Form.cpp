@@ -129,7 +129,7 @@ std::string TForm::GetCaption() const {
 namespace platform {
 
 void SetWindowCaption(TForm& form, const std::string& caption) {
-  SetWindowTextW(FormAccess::Window(form).Handle(), Wide(caption).c_str());
+  SetWindowTextW(FormWindow::Of(form).Handle(), Wide(caption).c_str());
 }
 
 }  // namespace platform

@@ -45,7 +45,7 @@ FrameInfo InfoFor(const PixelBuffer& frame) {
 // The form's colour as a brush, made again only when the colour changes:
 // every frame shown paints the window.
 HBRUSH FormWindow::Background() {
-  const COLORREF colour = ColorRef(FormAccess::Color(form_));
+  const COLORREF colour = ColorRef(form_.Color);
   if (background_ && colour == background_colour_) return background_;
   if (background_) DeleteObject(background_);
   background_ = CreateSolidBrush(colour);

@@ -23,8 +23,7 @@ void FormWindow::ApplyStyle() {
   if (FullScreen()) return;
   const LONG_PTR kept =
       GetWindowLongPtrW(hwnd_, GWL_STYLE) & (WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
-  SetWindowLongPtrW(hwnd_, GWL_STYLE,
-                    static_cast<LONG_PTR>(FormStyle(FormAccess::BorderIcons(form_))) | kept);
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(FormStyle(form_.BorderIcons)) | kept);
   SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -65,7 +64,7 @@ void FormWindow::Hide() {
   input_.Hidden();
 }
 
-void LeaveFullScreenUnseen(TForm& form) { FormAccess::Window(form).LeaveFullScreenHidden(); }
+void LeaveFullScreenUnseen(TForm& form) { FormWindow::Of(form).LeaveFullScreenHidden(); }
 
 // Shown again, it comes back maximised where it was so before full screen.
 void FormWindow::LeaveFullScreenHidden() {
@@ -125,14 +124,14 @@ void FormWindow::SetFullScreen(bool value) {
 
 // The dialog manager goes round the controls with WS_TABSTOP in their z-order.
 void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered) {
-  for (TControl* control : FormAccess::Controls(form)) {
-    const HWND child = FormAccess::Parts(*control).hwnd;
+  for (TControl* control : form.Controls()) {
+    const HWND child = Win32ControlOf(*control).Handle();
     const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE) & ~WS_TABSTOP;
     SetWindowLongPtrW(child, GWL_STYLE, style);
   }
   HWND after = HWND_TOP;
   for (const TControl* control : ordered) {
-    const HWND child = FormAccess::Parts(*control).hwnd;
+    const HWND child = Win32ControlOf(*control).Handle();
     SetWindowLongPtrW(child, GWL_STYLE, GetWindowLongPtrW(child, GWL_STYLE) | WS_TABSTOP);
     SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     after = child;
@@ -141,12 +140,7 @@ void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered) {
 
 void FormWindow::PlaceControls() {
   UpdateFont();
-  for (TControl* control : FormAccess::Controls(form_)) {
-    PlaceControl(*control, {LogicalPixels(control->Left), LogicalPixels(control->Top),
-                            LogicalPixels(control->Width), LogicalPixels(control->Height)});
-    FormAccess::FitCaption(*control);
-    FormAccess::ParentResized(*control);
-  }
+  for (TControl* control : form_.Controls()) control->ParentResized();
 }
 
 // A hidden window reports its new size when it is shown: a build that shows

@@ -32,8 +32,8 @@ void FormWindow::UpdateFont() {
                            FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Wide(font.Name).c_str());
   if (!made) return;
-  for (TControl* control : FormAccess::Controls(form_)) {
-    SendMessageW(FormAccess::Parts(*control).hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(made),
+  for (TControl* control : form_.Controls()) {
+    SendMessageW(Win32ControlOf(*control).Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(made),
                  TRUE);
   }
   if (font_) DeleteObject(font_);

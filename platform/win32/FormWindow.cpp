@@ -38,8 +38,8 @@ FormWindow::~FormWindow() {
 bool FormWindow::PostRepaint() { return PostMessageW(hwnd_, kRepaintMessage, 0, 0) != 0; }
 
 TControl* FormWindow::ControlOf(HWND child) const {
-  for (TControl* control : FormAccess::Controls(form_)) {
-    if (FormAccess::Parts(*control).hwnd == child) return control;
+  for (TControl* control : form_.Controls()) {
+    if (Win32ControlOf(*control).Handle() == child) return control;
   }
   return nullptr;
 }
@@ -63,7 +63,7 @@ bool FormWindow::KeyDown(WPARAM wparam, LPARAM lparam) {
 
 void FormWindow::Command(WPARAM wparam, LPARAM lparam) {
   TControl* control = ControlOf(reinterpret_cast<HWND>(lparam));
-  if (control) ControlCommand(*control, HIWORD(wparam));
+  if (control) Win32ControlOf(*control).Command(HIWORD(wparam));
 }
 
 LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -122,7 +122,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       Command(wparam, lparam);
       return 0;
     case WM_HSCROLL:
-      if (TControl* control = ControlOf(reinterpret_cast<HWND>(lparam))) ControlScrolled(*control);
+      if (TControl* control = ControlOf(reinterpret_cast<HWND>(lparam))) {
+        Win32ControlOf(*control).Scrolled();
+      }
       return 0;
     case WM_CTLCOLORSTATIC: {
       const HDC dc = reinterpret_cast<HDC>(wparam);
@@ -144,7 +146,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         if (focus && GetAncestor(focus, GA_ROOT) == hwnd_) last_focus_ = focus;
       } else {
         const TControl* to = KeyboardOnActivation(form_, ControlOf(last_focus_));
-        SetFocus(to ? FormAccess::Parts(*to).hwnd : hwnd_);
+        SetFocus(to ? Win32ControlOf(*to).Handle() : hwnd_);
       }
       return 0;
     case WM_DPICHANGED:
@@ -156,6 +158,6 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
-FormInput& InputOf(TForm& form) { return FormAccess::Window(form).Input(); }
+FormInput& InputOf(TForm& form) { return FormWindow::Of(form).Input(); }
 
 }  // namespace platform

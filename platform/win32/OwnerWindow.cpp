@@ -30,7 +30,7 @@ std::unique_ptr<OwnerWindow> ActiveWindow() {
 }
 
 std::unique_ptr<OwnerWindow> WindowOf(TForm& form) {
-  return std::make_unique<Win32OwnerWindow>(FormAccess::Window(form).Handle());
+  return std::make_unique<Win32OwnerWindow>(FormWindow::Of(form).Handle());
 }
 
 HWND OwnerHandle(const DialogOwner& owner) {

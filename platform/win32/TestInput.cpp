@@ -9,7 +9,7 @@
 namespace platform::test_input {
 namespace {
 
-HWND HandleOf(const TForm& form) { return FormAccess::Window(form).Handle(); }
+HWND HandleOf(const TForm& form) { return FormWindow::Of(form).Handle(); }
 
 // Through the message loop, as Windows delivers input: the loop's dialog
 // manager, translation and the default procedure all take part.
@@ -39,7 +39,7 @@ void Key(TForm& form, std::uint16_t virtual_key, bool alt) {
 }  // namespace
 
 // The button presses itself, and tells its window as a click does.
-void Click(TButton& button) { Deliver(FormAccess::Parts(button).hwnd, BM_CLICK, 0, 0); }
+void Click(TButton& button) { Deliver(Win32ControlOf(button).Handle(), BM_CLICK, 0, 0); }
 
 // What TranslateMessage makes of a key that types the character.
 void TypeCharacter(TForm& form, char32_t character) {
@@ -48,7 +48,7 @@ void TypeCharacter(TForm& form, char32_t character) {
 
 // A held key repeats its press with the bit that says it was down already.
 void HoldKeyOn(TControl& control, std::uint16_t virtual_key, int repeats) {
-  const HWND hwnd = FormAccess::Parts(control).hwnd;
+  const HWND hwnd = Win32ControlOf(control).Handle();
   SetFocus(hwnd);
   Deliver(hwnd, WM_KEYDOWN, virtual_key, KeyBits(false, false));
   for (int i = 0; i < repeats; ++i) {
@@ -92,9 +92,7 @@ std::uint32_t ShownPixel(TForm& form, int x, int y) {
          static_cast<std::uint32_t>(GetGValue(colour)) << 8 | GetBValue(colour);
 }
 
-double DevicePixelsPerControlUnit(const TForm& form) {
-  return FormAccess::Window(form).Dpi() / 96.0;
-}
+double DevicePixelsPerControlUnit(const TForm& form) { return FormWindow::Of(form).Dpi() / 96.0; }
 
 ScreenSize ScreenOf(const TForm& form) {
   MONITORINFO monitor{};
@@ -108,24 +106,24 @@ ScreenSize ScreenOf(const TForm& form) {
 bool WaitCursorShown() { return GetCursor() == LoadCursorW(nullptr, IDC_WAIT); }
 
 const TControl* NextInTabOrder(const TControl& control) {
-  const HWND hwnd = FormAccess::Parts(control).hwnd;
+  const HWND hwnd = Win32ControlOf(control).Handle();
   const HWND next = GetNextDlgTabItem(GetParent(hwnd), hwnd, FALSE);
-  return FormAccess::Window(FormAccess::Parent(control)).ControlOf(next);
+  return FormWindow::Of(control.ParentForm()).ControlOf(next);
 }
 
 int CaptionWidth(const TControl& control) {
-  const HWND hwnd = FormAccess::Parts(control).hwnd;
+  const HWND hwnd = Win32ControlOf(control).Handle();
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return FormAccess::Window(FormAccess::Parent(control))
-      .Unscaled(DevicePixels(TextWidth(control, text)))
+  return FormWindow::Of(control.ParentForm())
+      .Unscaled(DevicePixels(Win32ControlOf(control).TextWidth(text)))
       .Count();
 }
 
 const TControl* KeyboardControl(TForm& form) {
   Application->ProcessMessages();
-  return FormAccess::Window(form).ControlOf(GetFocus());
+  return FormWindow::Of(form).ControlOf(GetFocus());
 }
 
 }  // namespace platform::test_input

@@ -14,11 +14,9 @@
 
 class TControl;
 class TForm;
-class TLabel;
 
 namespace platform {
 
-struct ControlBounds;
 class FormInput;
 class OwnerWindow;
 
@@ -77,24 +75,12 @@ void SetWindowCaption(TForm& form, const std::string& caption);
 // keeps neither.
 void NameWindow(TForm& form, const std::string& name, const std::string& shown);
 
-// A control's window at `bounds`, in control units (window/Controls.cpp
-// keeps the bounds).
-void PlaceControl(TControl& control, const ControlBounds& bounds);
-// Shown enabled, or greyed and without input.
-void EnableControl(TControl& control, bool enabled);
-// The caption a label or a button shows.
-void SetControlText(TControl& control, const std::string& caption);
-
-// A label's parts for its sizing (window/Controls.cpp), in control units:
-// the caption's width in the label's font; the form's client area's width.
-int LabelCaptionWidth(const TLabel& label, const std::string& caption);
+// The form's client area's width, in control units, for a label's sizing
+// (window/Controls.cpp).
 int ClientWidthForControls(const TForm& form);
 
-// A caption's condensing (window/Controls.cpp), in control units: its width
-// in the control's font condensed to `percent` of its natural width;
-// showing it so (100: as the font is).
-int CaptionWidthAt(const TControl& control, const std::string& caption, int percent);
-void CondenseCaption(TControl& control, int percent);
+// A control was made on the form.
+void ControlsChanged(TForm& form);
 
 // Makes Tab go round `ordered` (InTabOrder's answer) on the form, and only them.
 void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered);

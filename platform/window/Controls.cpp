@@ -7,8 +7,9 @@
 #include "platform/window/Backend.h"
 #include "platform/window/ButtonKeys.h"
 #include "platform/window/Events.h"
-#include "platform/window/FormAccess.h"
+#include "platform/window/Form.h"
 #include "platform/window/Layout.h"
+#include "platform/window/NativeControl.h"
 
 namespace platform {
 
@@ -42,12 +43,23 @@ int CaptionPercent(int room, const std::function<int(int percent)>& width_at) {
 
 }  // namespace platform
 
+TControl::TControl(TForm& Parent, platform::ControlKind kind, platform::ControlInput input)
+    : parent_(Parent), native_(platform::MakeNativeControl(Parent, kind, std::move(input))) {
+  parent_.controls_.push_back(this);
+  platform::ControlsChanged(parent_);
+}
+
+TControl::~TControl() {
+  std::vector<TControl*>& controls = parent_.controls_;
+  controls.erase(std::remove(controls.begin(), controls.end(), this), controls.end());
+}
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   using platform::LogicalPixels;
   bounds_ = {LogicalPixels(ALeft), LogicalPixels(ATop), LogicalPixels(AWidth),
              LogicalPixels(AHeight)};
   width_ = bounds_.width;
-  platform::PlaceControl(*this, Shown());
+  native_->Place(Shown());
   FitCaption();
 }
 
@@ -60,43 +72,58 @@ platform::ControlBounds TControl::Shown() const {
   return {bounds_.left, bounds_.top, width_, bounds_.height};
 }
 
+void TControl::ParentResized() {
+  native_->Place(Shown());
+  FitCaption();
+  ParentChanged();
+}
+
 void TControl::TakeWidth(int width) {
   width_ = platform::LogicalPixels(width);
-  platform::PlaceControl(*this, Shown());
+  native_->Place(Shown());
 }
 
 void TControl::SetEnabled(bool value) {
   enabled_ = value;
-  platform::EnableControl(*this, value);
+  native_->Enable(value);
 }
 
 void TControl::ShowCaption(std::string caption) {
   caption_ = std::move(caption);
-  platform::SetControlText(*this, caption_);
+  native_->SetText(caption_);
   FitCaption();
 }
 
 void TControl::FitCaption() {
   if (caption_.empty()) return;
-  const int percent = platform::CaptionPercent(Width - CaptionMargin(), [&](int at) {
-    return platform::CaptionWidthAt(*this, caption_, at);
-  });
-  platform::CondenseCaption(*this, percent);
+  const int percent = platform::CaptionPercent(
+      Width - CaptionMargin(), [&](int at) { return native_->CaptionWidthAt(caption_, at); });
+  native_->Condense(percent);
 }
+
+TLabel::TLabel(TForm& Parent) : TControl(Parent, platform::ControlKind::kLabel, {}) {}
 
 // Labels size themselves to their caption, as far as the form's client area reaches.
 void TLabel::SetCaption(std::string value) {
   caption_ = std::move(value);
-  platform::SetControlText(*this, caption_);
-  TakeWidth(platform::LabelWidth(platform::LabelCaptionWidth(*this, caption_), Left,
+  Native().SetText(caption_);
+  TakeWidth(platform::LabelWidth(Native().CaptionWidthAt(caption_, 100), Left,
                                  platform::ClientWidthForControls(parent_), BoundsWidth()));
   FitCaption();
 }
 
+void TLabel::SetFocusControl(TControl* value) {
+  focus_control_ = value;
+  Native().NameFor(value ? &value->Native() : nullptr);
+}
+
 void TControl::SetTabOrder(int value) {
   tab_order_ = value;
-  platform::ChainTabOrder(parent_, platform::InTabOrder(platform::FormAccess::Controls(parent_)));
+  platform::ChainTabOrder(parent_, platform::InTabOrder(parent_.Controls()));
 }
+
+TButton::TButton(TForm& Parent)
+    : TControl(Parent, platform::ControlKind::kButton, {[this] { Clicked(); }, nullptr}) {}
 
 int TButton::CaptionMargin() const { return platform::kButtonCaptionMargin; }
 
@@ -104,8 +131,64 @@ void TButton::Clicked() {
   if (Enabled && OnClick) platform::Dispatch([this] { OnClick(this); });
 }
 
+TTrackBar::TTrackBar(TForm& Parent)
+    : TControl(Parent, platform::ControlKind::kSlider, {{}, &input_}) {
+  Show();
+}
+
 platform::SliderInput& platform::InputOf(TTrackBar& bar) { return bar.input_; }
 
 void TTrackBar::Report() {
   if (OnChange) platform::Dispatch([this] { OnChange(this); });
+}
+
+void TTrackBar::Show() { Native().ShowSlider(look_); }
+
+int TTrackBar::GetMin() const { return look_.steps.min; }
+int TTrackBar::GetMax() const { return look_.steps.max; }
+int TTrackBar::GetPosition() const { return look_.steps.position; }
+int TTrackBar::GetFrequency() const { return look_.frequency; }
+int TTrackBar::GetLineSize() const { return look_.steps.line_size; }
+int TTrackBar::GetPageSize() const { return look_.steps.page_size; }
+TTickMark TTrackBar::GetTickMarks() const { return look_.tick_marks; }
+
+// A range set narrower than the other end takes that end along, and the
+// position stays within it.
+void TTrackBar::SetMin(int value) {
+  look_.steps.min = value;
+  look_.steps.max = std::max(look_.steps.max, value);
+  SetPosition(look_.steps.position);
+}
+
+void TTrackBar::SetMax(int value) {
+  look_.steps.max = value;
+  look_.steps.min = std::min(look_.steps.min, value);
+  SetPosition(look_.steps.position);
+}
+
+// A position set by the program goes through the same report rule as the user's moves.
+void TTrackBar::SetPosition(int value) {
+  look_.steps.position = platform::WithinRange(value, look_.steps);
+  Show();
+  input_.Moved(look_.steps.position);
+}
+
+void TTrackBar::SetFrequency(int value) {
+  look_.frequency = value;
+  Show();
+}
+
+void TTrackBar::SetLineSize(int value) {
+  look_.steps.line_size = value;
+  Show();
+}
+
+void TTrackBar::SetPageSize(int value) {
+  look_.steps.page_size = value;
+  Show();
+}
+
+void TTrackBar::SetTickMarks(TTickMark value) {
+  look_.tick_marks = value;
+  Show();
 }

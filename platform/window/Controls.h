@@ -19,8 +19,9 @@ class TForm;
 class TTrackBar;
 
 namespace platform {
-struct ControlParts;
-struct FormAccess;
+class NativeControl;
+struct ControlInput;
+enum class ControlKind { kLabel, kButton, kSlider };
 
 // Where a control stands in its form's client area, in control units: the
 // logical pixels of the form's screen (Qt's, the page's CSS pixels, 96 dots
@@ -37,6 +38,13 @@ class TControl : public TObject {
   ~TControl() override;
 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+
+  // The control's window in the window system, for the backend.
+  platform::NativeControl& Native() const { return *native_; }
+  TForm& ParentForm() const { return parent_; }
+  // The word that the form's client area changed size or scale: the
+  // control is placed and its caption fitted again.
+  void ParentResized();
 
  private:
   int GetLeft() const;
@@ -58,29 +66,26 @@ class TControl : public TObject {
   TProperty<bool, TControl, &TControl::GetEnabled, &TControl::SetEnabled> Enabled{this};
 
  protected:
-  TControl(TForm& Parent, std::unique_ptr<platform::ControlParts> parts);
+  TControl(TForm& Parent, platform::ControlKind kind, platform::ControlInput input);
   void FitCaption();
   // A label's width, taken for its caption; its bounds keep the width given.
   void TakeWidth(int width);
   int BoundsWidth() const { return bounds_.width.Count(); }
   void ShowCaption(std::string caption);
-  platform::ControlParts& Parts() const { return *parts_; }
 
   TForm& parent_;
   // The caption of a label or a button, as the control shows it.
   std::string caption_;
 
  private:
-  // The backend's controls, for the backend and its test seam; and the word
-  // that the form's client area changed.
-  friend struct platform::FormAccess;
-  virtual void ParentResized() {}
+  // What a kind of control does more when the client area changed.
+  virtual void ParentChanged() {}
   // What the control's own frame takes from its caption's width.
   virtual int CaptionMargin() const { return 0; }
 
   platform::ControlBounds Shown() const;
 
-  std::unique_ptr<platform::ControlParts> parts_;
+  std::unique_ptr<platform::NativeControl> native_;
   platform::ControlBounds bounds_;
   platform::LogicalPixels width_{0};
   int tab_order_ = -1;
@@ -92,7 +97,7 @@ class TLabel : public TControl {
   explicit TLabel(TForm& Parent);
 
  private:
-  void ParentResized() override { SetCaption(GetCaption()); }
+  void ParentChanged() override { SetCaption(GetCaption()); }
   std::string GetCaption() const { return caption_; }
   void SetCaption(std::string value);
   TControl* GetFocusControl() const { return focus_control_; }
@@ -113,7 +118,6 @@ class TButton : public TControl {
   explicit TButton(TForm& Parent);
 
  private:
-  friend struct platform::FormAccess;
   std::string GetCaption() const { return caption_; }
   void SetCaption(std::string value) { ShowCaption(std::move(value)); }
   // The window system's word that the button was clicked: OnClick, unless
@@ -127,6 +131,15 @@ class TButton : public TControl {
 };
 
 enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
+
+namespace platform {
+// A slider as the program set it: range, position, steps and ticks.
+struct SliderLook {
+  SliderSteps steps;
+  int frequency = kNewSliderFrequency;
+  TTickMark tick_marks = tmBottomRight;
+};
+}  // namespace platform
 
 // A horizontal slider. It reports every step the user makes (dragging, keys,
 // clicks beside the thumb) and once more when the key or mouse button is
@@ -148,7 +161,7 @@ class TTrackBar : public TControl {
   void SetLineSize(int value);
   int GetPageSize() const;
   void SetPageSize(int value);
-  TTickMark GetTickMarks() const { return tick_marks_; }
+  TTickMark GetTickMarks() const;
   void SetTickMarks(TTickMark value);
 
  public:
@@ -166,6 +179,7 @@ class TTrackBar : public TControl {
   friend class platform::SliderInput;
   friend platform::SliderInput& platform::InputOf(TTrackBar& bar);
   void Report();
-  TTickMark tick_marks_ = tmBottomRight;
+  void Show();
+  platform::SliderLook look_;
   platform::SliderInput input_{*this};
 };

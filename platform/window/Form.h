@@ -61,7 +61,6 @@ class TControl;
 
 namespace platform {
 class FormWindow;
-struct FormAccess;
 }  // namespace platform
 
 class TForm : public TObject {
@@ -131,11 +130,11 @@ class TForm : public TObject {
   TProperty<TBorderIcons, TForm, &TForm::GetBorderIcons, &TForm::SetBorderIcons> BorderIcons{this};
 
  private:
-  // The backend's window and the controls on it: for the backend and its
-  // test seam. The window is made after the state it reads, and goes after
-  // the canvas, whose repaint requests it carries.
+  // The window is made after the state it reads, and goes after the
+  // canvas, whose repaint requests it carries. A control joins the list as
+  // it is made, and leaves it as it goes.
   friend class platform::FormWindow;
-  friend struct platform::FormAccess;
+  friend class TControl;
   void ShowInFront(bool with_focus);
   void ShowAtItsSize(bool with_focus);
 
@@ -160,4 +159,7 @@ class TForm : public TObject {
 
   // Runs OnCreate; the application calls it once the form is made.
   void DoCreate();
+
+  // The controls on the form, in the order they were made.
+  const std::vector<TControl*>& Controls() const { return controls_; }
 };

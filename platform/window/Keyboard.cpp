@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "platform/window/Controls.h"
-#include "platform/window/FormAccess.h"
+#include "platform/window/Form.h"
 #include "platform/window/Layout.h"
 
 namespace platform {
 
-bool FormIsAStopOfItsOwn(TForm& form) { return FormAccess::Controls(form).empty(); }
+bool FormIsAStopOfItsOwn(TForm& form) { return form.Controls().empty(); }
 
 TControl* KeyboardOnActivation(TForm& form, const TControl* had_it) {
-  const std::vector<TControl*> stops = InTabOrder(FormAccess::Controls(form));
+  const std::vector<TControl*> stops = InTabOrder(form.Controls());
   const auto still_there = std::find(stops.begin(), stops.end(), had_it);
   if (had_it && still_there != stops.end() && had_it->Enabled) return *still_there;
   const auto first = std::find_if(stops.begin(), stops.end(),
@@ -20,7 +20,7 @@ TControl* KeyboardOnActivation(TForm& form, const TControl* had_it) {
 }
 
 std::vector<TControl*> TabStops(TForm& form) {
-  std::vector<TControl*> stops = InTabOrder(FormAccess::Controls(form));
+  std::vector<TControl*> stops = InTabOrder(form.Controls());
   std::erase_if(stops, [](const TControl* control) { return !control->Enabled; });
   return stops;
 }

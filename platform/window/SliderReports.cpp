@@ -90,8 +90,13 @@ bool SliderInput::ButtonUp(MouseButton button, const std::function<void()>& cont
 }
 
 void SliderInput::Moved(int position) {
+  bar_.look_.steps.position = position;
   if (reports_.Moved(position)) Report();
 }
+
+void SliderInput::MoveTo(int position) { bar_.Position = position; }
+
+const SliderSteps& SliderInput::Steps() const { return bar_.look_.steps; }
 
 void SliderInput::Report() { bar_.Report(); }
 

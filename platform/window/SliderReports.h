@@ -94,6 +94,11 @@ class SliderInput {
   void FocusLost() { reports_.FocusLost(); }
   // The thumb is at `position` now, moved by the user or the program.
   void Moved(int position);
+  // The user moved the thumb where the window system's control does not
+  // keep it: to the nearest position in range, as the program would.
+  void MoveTo(int position);
+  // The slider's range, position and steps as the program set them.
+  const SliderSteps& Steps() const;
 
  private:
   void Report();

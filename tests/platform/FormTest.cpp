@@ -21,7 +21,7 @@
 
 namespace {
 
-QWidget& W(const TControl& control) { return *platform::FormAccess::Parts(control).widget; }
+QWidget& W(const TControl& control) { return platform::WidgetOf(control); }
 
 }  // namespace
 
@@ -80,7 +80,7 @@ TEST(Form, ALabelNamesItsControlAndAWindowWhatItShows) {
   label.FocusControl = &bar;
   EXPECT_EQ(static_cast<QLabel&>(W(label)).buddy(), &W(bar));
   form.AccessibleName = "Bedienfeld";
-  EXPECT_EQ(platform::FormAccess::Window(form).accessibleName(), QString("Ondrava – Bedienfeld"));
+  EXPECT_EQ(platform::FormWindow::Of(form).accessibleName(), QString("Ondrava – Bedienfeld"));
   EXPECT_EQ(std::string(form.AccessibleName), "Bedienfeld");
 }
 
@@ -105,7 +105,7 @@ TEST(MessageBox, ALongFileNameWrapsWithinTheBox) {
 // shows, whichever of the two changes last.
 TEST(Form, TheNameForAssistiveTechnologyIsTheCaptionAndWhatTheWindowShows) {
   TForm form;
-  const QWidget& window = platform::FormAccess::Window(form);
+  const QWidget& window = platform::FormWindow::Of(form);
   form.Caption = "Ondrava";
   EXPECT_EQ(window.accessibleName().toStdString(), "Ondrava");
   form.AccessibleName = "Flicker + Spirale";

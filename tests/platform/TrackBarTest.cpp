@@ -30,7 +30,7 @@ struct Panel {
     form.Show();
     bar.OnChange = [this](TObject*) { ++reports; };
   }
-  QSlider& Slider() { return static_cast<QSlider&>(*platform::FormAccess::Parts(bar).widget); }
+  QSlider& Slider() { return static_cast<QSlider&>(platform::WidgetOf(bar)); }
   QPoint Thumb() {
     QStyleOptionSlider option;
     option.initFrom(&Slider());
@@ -95,9 +95,9 @@ TEST(TrackBar, ReportsStepsAndTheReleaseOfWhatWorksItAndNothingElse) {
       // released: not a key pressed on the slider.
       {"Right pressed on the button, released on the slider", 5,
        [](Panel& p) {
-         QWidget* button = platform::FormAccess::Parts(p.button).widget.get();
-         platform::FormAccess::Window(p.form).activateWindow();
-         ASSERT_TRUE(QTest::qWaitForWindowActive(&platform::FormAccess::Window(p.form)));
+         QWidget* button = &platform::WidgetOf(p.button);
+         platform::FormWindow::Of(p.form).activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&platform::FormWindow::Of(p.form)));
          button->setFocus();
          QTest::keyPress(button, Qt::Key_Right);
          EXPECT_EQ(QApplication::focusWidget(), &p.Slider()) << "the focus moved on";

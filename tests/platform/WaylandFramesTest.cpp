@@ -85,7 +85,7 @@ TEST(Wayland, AFormHidesOrClosesOnlyOnceItsLastFrameIsAnswered) {
     form->ClientWidth = 200;
     form->ClientHeight = 200;
     form->Show();
-    QWidget& window = platform::FormAccess::Window(*form);
+    QWidget& window = platform::FormWindow::Of(*form);
     ASSERT_NE(window.windowHandle(), nullptr);
     HideWatch watch(window);
     QElapsedTimer shown;

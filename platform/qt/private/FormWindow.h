@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/window/Form.h"
 #include "platform/window/FormInput.h"
 
 class TControl;
@@ -23,6 +24,7 @@ class FormWindow : public QWidget {
  public:
   explicit FormWindow(TForm& form);
   FormInput& Input() { return input_; }
+  static FormWindow& Of(const TForm& form) { return *form.window_; }
 
   ~FormWindow() override;
 
@@ -61,8 +63,6 @@ class FormWindow : public QWidget {
   // stays the outer size: the client area gives way to the frame. False
   // while the frame is not known yet.
   bool KeepOuterSize();
-
-  void ControlAdded();
 
  protected:
   bool event(QEvent* event) override;

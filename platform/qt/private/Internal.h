@@ -3,9 +3,8 @@
 // header.
 #pragma once
 
-#include "platform/qt/private/ControlParts.h"
 #include "platform/qt/private/FormWindow.h"
-#include "platform/window/FormAccess.h"
+#include "platform/qt/private/QtControl.h"
 
 #include <cstdint>
 

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "platform/web/private/Presenter.h"
+#include "platform/window/Form.h"
 #include "platform/window/FormInput.h"
-
-class TForm;
 
 namespace platform {
 
@@ -18,6 +17,7 @@ class FormWindow {
   FormWindow& operator=(const FormWindow&) = delete;
   ~FormWindow();
 
+  static FormWindow& Of(const TForm& form) { return *form.window_; }
   int Id() const { return id_; }
   TForm& Form() const { return form_; }
   FormInput& Input() { return input_; }

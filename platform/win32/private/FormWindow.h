@@ -29,6 +29,7 @@ class FormWindow {
   FormWindow& operator=(const FormWindow&) = delete;
   FormInput& Input() { return input_; }
   ~FormWindow();
+  static FormWindow& Of(const TForm& form) { return *form.window_; }
 
   HWND Handle() const { return hwnd_; }
   TForm& Form() const { return form_; }

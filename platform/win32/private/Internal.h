@@ -8,20 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/win32/private/ControlParts.h"
 #include "platform/win32/private/FormWindow.h"
-#include "platform/window/FormAccess.h"
+#include "platform/win32/private/Win32Control.h"
 
 namespace platform {
 
 class DialogOwner;
-
-// Called by the form's window for the messages its controls send it.
-void ControlCommand(TControl& control, WORD code);
-void ControlScrolled(TControl& control);
-
-// The width of `text` in the control's font, in device pixels.
-int TextWidth(const TControl& control, const std::wstring& text);
 
 // The window to open a dialog over (DialogOwner.h), or null.
 HWND OwnerHandle(const DialogOwner& owner);

@@ -13,7 +13,7 @@
 
 namespace {
 
-HWND HandleOf(const TForm& form) { return platform::FormAccess::Window(form).Handle(); }
+HWND HandleOf(const TForm& form) { return platform::FormWindow::Of(form).Handle(); }
 
 RECT WindowRectOf(HWND hwnd) {
   RECT rect{};
@@ -52,7 +52,7 @@ TEST(FormOnWindows, AMoveToAScreenOfTwiceTheDensityScalesTheControlsAndKeepsTheP
   form.Height = 200;
   form.Show();
   const HWND hwnd = HandleOf(form);
-  const int dpi = platform::FormAccess::Window(form).Dpi();
+  const int dpi = platform::FormWindow::Of(form).Dpi();
   const RECT before = WindowRectOf(hwnd);
   // Windows suggests the same place at twice the size.
   const RECT suggested{before.left, before.top, before.left + 2 * (before.right - before.left),
@@ -66,7 +66,7 @@ TEST(FormOnWindows, AMoveToAScreenOfTwiceTheDensityScalesTheControlsAndKeepsTheP
   GetClientRect(hwnd, &client);
   EXPECT_EQ(form.ClientWidth, static_cast<int>(client.right)) << "device pixels";
   EXPECT_EQ(platform::test_input::DevicePixelsPerControlUnit(form), 2.0 * dpi / 96);
-  const RECT shown = WindowRectOf(platform::FormAccess::Parts(button).hwnd);
+  const RECT shown = WindowRectOf(platform::Win32ControlOf(button).Handle());
   EXPECT_EQ(shown.right - shown.left, MulDiv(169, 2 * dpi, 96));
   EXPECT_EQ(button.Width, 169) << "control units";
   EXPECT_LE(platform::test_input::CaptionWidth(button), button.Width - 12);

@@ -27,7 +27,7 @@ struct Panel {
     bar.OnChange = [this](TObject*) { ++reports; };
     form.Show();
   }
-  HWND Bar() const { return platform::FormAccess::Parts(bar).hwnd; }
+  HWND Bar() const { return platform::Win32ControlOf(bar).Handle(); }
   void Key(UINT message, WPARAM key) const { SendMessageW(Bar(), message, key, 1); }
   // A button at the channel's right end, beside the thumb.
   void Mouse(UINT message) const {

@@ -4,19 +4,35 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <functional>
 #include <memory>
 
-#include "platform/window/SliderReports.h"
-
-class TTrackBar;
+#include "platform/window/NativeControl.h"
 
 namespace platform {
 
-struct ControlParts {
-  explicit ControlParts(std::unique_ptr<QWidget> w) : widget(std::move(w)) {}
-  std::unique_ptr<QWidget> widget;
+// A control's widget, a child of its form's window. Implements all of
+// NativeControl; a label's text is plain, a slider is horizontal.
+class QtControl : public NativeControl {
+ public:
+  QtControl(TForm& form, std::unique_ptr<QWidget> widget);
+
+  void Place(const ControlBounds& bounds) override;
+  void Enable(bool enabled) override;
+  void SetText(const std::string& caption) override;
+  int CaptionWidthAt(const std::string& caption, int percent) override;
+  void Condense(int percent) override;
+  void NameFor(NativeControl* control) override;
+  void ShowSlider(const SliderLook& look) override;
+
+  QWidget& Widget() const { return *widget_; }
+
+ private:
+  const TForm& form_;
+  std::unique_ptr<QWidget> widget_;
 };
+
+// The widget of a control the backend made.
+QWidget& WidgetOf(const TControl& control);
 
 // A push button that gives its keys to the buttons' rule (ButtonKeys.h).
 class PushButton : public QPushButton {
@@ -31,8 +47,7 @@ class PushButton : public QPushButton {
 // its control only what the rule lets it have.
 class ReportingSlider : public QSlider {
  public:
-  using QSlider::QSlider;
-  SliderInput* input = nullptr;
+  explicit ReportingSlider(SliderInput& input) : input_(input) {}
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -41,6 +56,9 @@ class ReportingSlider : public QSlider {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  SliderInput& input_;
 };
 
 }  // namespace platform
