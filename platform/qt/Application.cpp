@@ -11,7 +11,7 @@
 
 #include "platform/pure/Color.h"
 #include "platform/pure/Title.h"
-#include "platform/qt/private/FormWindow.h"
+#include "platform/qt/private/QtWindow.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Dialogs.h"
 

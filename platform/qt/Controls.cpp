@@ -6,9 +6,9 @@
 #include <QSignalBlocker>
 
 #include "platform/qt/private/Fonts.h"
-#include "platform/qt/private/FormWindow.h"
 #include "platform/qt/private/Internal.h"
 #include "platform/qt/private/QtControl.h"
+#include "platform/qt/private/QtWindow.h"
 #include "platform/window/ButtonKeys.h"
 #include "platform/window/Form.h"
 #include "platform/window/Layout.h"
@@ -86,7 +86,7 @@ namespace platform {
 
 QtControl::QtControl(TForm& form, std::unique_ptr<QWidget> widget)
     : form_(form), widget_(std::move(widget)) {
-  widget_->setParent(&FormWindow::Of(form));
+  widget_->setParent(&QtWindow::Of(form));
   widget_->setFont(MappedFont(*form.Font));
   widget_->show();
 }
@@ -140,7 +140,7 @@ void QtControl::ShowSlider(const SliderLook& look) {
   slider->setTickPosition(positions[look.tick_marks]);
 }
 
-int ClientWidthForControls(const TForm& form) { return FormWindow::Of(form).width(); }
+int ClientWidthForControls(const TForm& form) { return QtWindow::Of(form).width(); }
 
 namespace {
 

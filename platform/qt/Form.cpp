@@ -8,8 +8,8 @@
 #include <QtMath>
 
 #include "platform/qt/private/Fonts.h"
-#include "platform/qt/private/FormWindow.h"
 #include "platform/qt/private/Internal.h"
+#include "platform/qt/private/QtWindow.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Controls.h"
 
@@ -22,6 +22,9 @@ Qt::WindowFlags FlagsFor(TBorderIcons icons) {
   if (icons.Contains(biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
   return flags;
 }
+
+using platform::DevicePixels;
+using platform::LogicalPixels;
 
 platform::Scale ScaleOf(const QWidget& widget) {
   return platform::Scale::OfRatio(widget.devicePixelRatioF());
@@ -48,129 +51,98 @@ void WaitUntilFramed(QWidget& widget) {
 
 }  // namespace
 
-TForm::TForm()
-    : window_(std::make_unique<platform::FormWindow>(*this)),
-      Font(std::make_unique<TFont>()),
-      Canvas(std::make_unique<TFormCanvas>([this] { return window_->PostRepaint(); })) {
-  window_->setWindowFlags(FlagsFor(border_icons_));
+namespace platform {
+
+std::unique_ptr<NativeWindow> MakeNativeWindow(TForm& form) {
+  return std::make_unique<QtWindow>(form);
 }
 
 // A window destroyed while it is on the screen may still have a frame that
 // the compositor answers on Qt's Wayland thread after the window is gone
 // (FrameCallbacks.cpp): it goes hidden. Hiding here sends no event to the
-// form, whose own parts are gone by now, only to the window.
-TForm::~TForm() {
-  if (window_->isVisible()) window_->hide();
+// form's handlers, whose own parts are gone by now, only to the window.
+void QtWindow::Going() {
+  if (isVisible()) hide();
 }
 
-void TForm::ShowInFront(bool with_focus) {
-  window_->setFont(platform::MappedFont(*Font));
-  if (!window_->isVisible()) {
+void QtWindow::Show(bool with_focus) {
+  setFont(MappedFont(*form_.Font));
+  if (!isVisible()) {
     // Read when the window is mapped: a window manager then leaves the focus alone.
-    window_->setAttribute(Qt::WA_ShowWithoutActivating, !with_focus);
-    window_->show();
-    window_->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    WaitUntilFramed(*window_);
-    if (!window_->KeepOuterSize()) window_->AwaitFrame();
+    setAttribute(Qt::WA_ShowWithoutActivating, !with_focus);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    WaitUntilFramed(*this);
+    if (!KeepOuterSize()) AwaitFrame();
   }
   // The offscreen platform used by the tests has no stacking order.
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
-  if (with_focus) window_->activateWindow();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
+  if (with_focus) activateWindow();
 }
 
-void TForm::Close() { window_->close(); }
-
-bool TForm::GetVisible() const { return window_->isVisible(); }
-void TForm::SetVisible(bool value) {
-  if (value) {
-    Show();
-  } else {
-    platform::BeforeHiding(*window_);
-    window_->hide();
-  }
+void QtWindow::Hide() {
+  BeforeHiding(*this);
+  hide();
 }
 
 // In device pixels (Form.h); Qt sizes a widget in logical pixels, and one
 // set covers at least the pixels asked for.
-using platform::DevicePixels;
-using platform::LogicalPixels;
-
-int TForm::GetClientWidth() const {
-  return ScaleOf(*window_).ToDevice(LogicalPixels(window_->width())).Count();
+DevicePixels QtWindow::ClientWidth() const {
+  return ScaleOf(*this).ToDevice(LogicalPixels(width()));
 }
-void TForm::SetClientWidth(int value) {
-  window_->ForgetOuterSize(true, false);
-  window_->resize(ScaleOf(*window_).ToLogicalCovering(DevicePixels(value)).Count(),
-                  window_->height());
+DevicePixels QtWindow::ClientHeight() const {
+  return ScaleOf(*this).ToDevice(LogicalPixels(height()));
 }
-int TForm::GetClientHeight() const {
-  return ScaleOf(*window_).ToDevice(LogicalPixels(window_->height())).Count();
+void QtWindow::SetClientWidth(int value) {
+  ForgetOuterSize(true, false);
+  resize(ScaleOf(*this).ToLogicalCovering(DevicePixels(value)).Count(), height());
 }
-void TForm::SetClientHeight(int value) {
-  window_->ForgetOuterSize(false, true);
-  window_->resize(window_->width(),
-                  ScaleOf(*window_).ToLogicalCovering(DevicePixels(value)).Count());
+void QtWindow::SetClientHeight(int value) {
+  ForgetOuterSize(false, true);
+  resize(width(), ScaleOf(*this).ToLogicalCovering(DevicePixels(value)).Count());
 }
 
 // A window's position is its frame's: moving it places the frame's corner.
-int TForm::GetLeft() const { return window_->geometry().x() - window_->Frame().left(); }
-void TForm::SetLeft(int value) { window_->move(value, GetTop()); }
-int TForm::GetTop() const { return window_->geometry().y() - window_->Frame().top(); }
-void TForm::SetTop(int value) { window_->move(GetLeft(), value); }
+int QtWindow::Left() const { return geometry().x() - Frame().left(); }
+void QtWindow::SetLeft(int value) { move(value, Top()); }
+int QtWindow::Top() const { return geometry().y() - Frame().top(); }
+void QtWindow::SetTop(int value) { move(Left(), value); }
 
-int TForm::GetWidth() const {
-  const QMargins frame = window_->Frame();
-  return window_->width() + frame.left() + frame.right();
+int QtWindow::Width() const {
+  const QMargins frame = Frame();
+  return width() + frame.left() + frame.right();
 }
-void TForm::SetWidth(int value) { window_->SetOuterWidth(value); }
-int TForm::GetHeight() const {
-  const QMargins frame = window_->Frame();
-  return window_->height() + frame.top() + frame.bottom();
-}
-void TForm::SetHeight(int value) { window_->SetOuterHeight(value); }
-
-void TForm::SetColor(TColor value) {
-  color_ = value;
-  window_->update();
+int QtWindow::Height() const {
+  const QMargins frame = Frame();
+  return height() + frame.top() + frame.bottom();
 }
 
-namespace platform {
-
-void NameWindow(TForm& form, const std::string& name, const std::string&) {
-  FormWindow::Of(form).setAccessibleName(QString::fromStdString(name));
+void QtWindow::Name(const std::string& name, const std::string&) {
+  setAccessibleName(QString::fromStdString(name));
 }
 
-}  // namespace platform
-
-std::string TForm::GetCaption() const { return window_->windowTitle().toStdString(); }
-namespace platform {
-
-void SetWindowCaption(TForm& form, const std::string& caption) {
-  FormWindow::Of(form).setWindowTitle(QString::fromStdString(caption));
+void QtWindow::SetCaption(const std::string& caption) {
+  setWindowTitle(QString::fromStdString(caption));
 }
 
-}  // namespace platform
-
-TWindowState TForm::GetWindowState() const {
-  const Qt::WindowStates state = window_->windowState();
+TWindowState QtWindow::WindowState() const {
+  const Qt::WindowStates state = windowState();
   if (state & Qt::WindowMaximized) return wsMaximized;
   if (state & Qt::WindowMinimized) return wsMinimized;
   return wsNormal;
 }
-void TForm::SetWindowState(TWindowState value) {
-  Qt::WindowStates state = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+void QtWindow::SetWindowState(TWindowState value) {
+  Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
   if (value == wsMaximized) state |= Qt::WindowMaximized;
   if (value == wsMinimized) state |= Qt::WindowMinimized;
-  window_->setWindowState(state);
+  setWindowState(state);
 }
 
-bool TForm::GetFullScreen() const { return window_->WantsFullScreen(); }
-void TForm::SetFullScreen(bool value) { window_->AskForFullScreen(value); }
-
-void TForm::SetBorderIcons(TBorderIcons value) {
-  border_icons_ = value;
-  const bool visible = window_->isVisible();
-  platform::BeforeHiding(*window_);  // new flags make the window anew
-  window_->setWindowFlags(FlagsFor(value));
-  if (visible) window_->show();
+void QtWindow::ShowBorderIcons(TBorderIcons icons) {
+  const bool visible = isVisible();
+  BeforeHiding(*this);  // new flags make the window anew
+  setWindowFlags(FlagsFor(icons));
+  if (visible) show();
 }
+
+}  // namespace platform

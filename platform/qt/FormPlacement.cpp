@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "platform/qt/private/FormWindow.h"
 #include "platform/qt/private/Internal.h"
+#include "platform/qt/private/QtWindow.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Keyboard.h"
 
@@ -27,7 +27,7 @@ void AskForState(QWidget& widget, Qt::WindowStates state) {
 
 }  // namespace
 
-QMargins FormWindow::Frame() const {
+QMargins QtWindow::Frame() const {
   const QWindow* window = windowHandle();
   return window && isVisible() ? window->frameMargins() : QMargins();
 }
@@ -37,12 +37,12 @@ QMargins FormWindow::Frame() const {
 // meanwhile waits until the first is done (or a second has passed, where
 // nothing carries it out), so that presses in quick succession all count
 // and each one starts from where the window really is.
-void FormWindow::AskForFullScreen(bool value) {
+void QtWindow::SetFullScreen(bool value) {
   wanted_full_screen_ = value;
   ApplyFullScreen();
 }
 
-void FormWindow::ApplyFullScreen() {
+void QtWindow::ApplyFullScreen() {
   if (full_screen_change_ || wanted_full_screen_ == before_full_screen_.has_value()) return;
   if (wanted_full_screen_) {
     const bool maximized = windowState() & Qt::WindowMaximized;
@@ -61,7 +61,7 @@ void FormWindow::ApplyFullScreen() {
 }
 
 // Done when the window fills its screen, or is back where it was before.
-bool FormWindow::FullScreenChangeDone() const {
+bool QtWindow::FullScreenChangeDone() const {
   if (!full_screen_change_) return true;
   const QRect now = geometry();
   const QScreen* on = screen();
@@ -72,15 +72,13 @@ bool FormWindow::FullScreenChangeDone() const {
   return now == QRect(back.x, back.y, back.width, back.height);
 }
 
-void FormWindow::FullScreenChangeEnded() {
+void QtWindow::FullScreenChangeEnded() {
   full_screen_change_.reset();
   ApplyFullScreen();
 }
 
 // The change reports no resize now.
-void LeaveFullScreenUnseen(TForm& form) { FormWindow::Of(form).LeaveFullScreenHidden(); }
-
-void FormWindow::LeaveFullScreenHidden() {
+void QtWindow::LeaveFullScreenUnseen() {
   wanted_full_screen_ = false;
   full_screen_change_.reset();
   if (!before_full_screen_) return;
@@ -89,24 +87,24 @@ void FormWindow::LeaveFullScreenHidden() {
   Restore(before);
 }
 
-void FormWindow::Restore(const Placement& before) {
+void QtWindow::Restore(const Placement& before) {
   AskForState(*this, before.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
   if (!before.maximized) setGeometry(before.x, before.y, before.width, before.height);
 }
 
-void FormWindow::SetOuterWidth(int value) {
+void QtWindow::SetOuterWidth(int value) {
   outer_width_ = value;
   const QMargins frame = Frame();
   resize(value - frame.left() - frame.right(), height());
 }
 
-void FormWindow::SetOuterHeight(int value) {
+void QtWindow::SetOuterHeight(int value) {
   outer_height_ = value;
   const QMargins frame = Frame();
   resize(width(), value - frame.top() - frame.bottom());
 }
 
-void FormWindow::ForgetOuterSize(bool forget_width, bool forget_height) {
+void QtWindow::ForgetOuterSize(bool forget_width, bool forget_height) {
   if (forget_width) outer_width_ = 0;
   if (forget_height) outer_height_ = 0;
 }
@@ -114,7 +112,7 @@ void FormWindow::ForgetOuterSize(bool forget_width, bool forget_height) {
 // The frame may be told late (after the window is on the screen, or when a
 // busy window manager takes its time): the outer size waits for it; the
 // window looks again when it moves and for a while after it was shown.
-bool FormWindow::KeepOuterSize() {
+bool QtWindow::KeepOuterSize() {
   if (outer_width_ == 0 && outer_height_ == 0) return true;
   const QMargins frame = Frame();
   if (frame.isNull()) return false;
@@ -128,11 +126,11 @@ bool FormWindow::KeepOuterSize() {
   return true;
 }
 
-void ControlsChanged(TForm& form) {
-  FormWindow::Of(form).setFocusPolicy(FormIsAStopOfItsOwn(form) ? Qt::StrongFocus : Qt::NoFocus);
+void QtWindow::ControlsChanged() {
+  setFocusPolicy(FormIsAStopOfItsOwn(form_) ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-void ChainTabOrder(TForm&, const std::vector<TControl*>& ordered) {
+void QtWindow::ChainTabOrder(const std::vector<TControl*>& ordered) {
   for (std::size_t i = 1; i < ordered.size(); ++i) {
     QWidget::setTabOrder(&WidgetOf(*ordered[i - 1]), &WidgetOf(*ordered[i]));
   }

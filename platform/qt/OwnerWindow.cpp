@@ -14,7 +14,7 @@ std::unique_ptr<OwnerWindow> ActiveWindow() {
 }
 
 std::unique_ptr<OwnerWindow> WindowOf(TForm& form) {
-  return std::make_unique<QtOwnerWindow>(&FormWindow::Of(form));
+  return std::make_unique<QtOwnerWindow>(&QtWindow::Of(form));
 }
 
 }  // namespace platform

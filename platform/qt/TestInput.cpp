@@ -18,7 +18,7 @@ namespace platform::test_input {
 namespace {
 
 void SendMouse(TForm& form, int x, int y, QEvent::Type type) {
-  QWidget& widget = FormWindow::Of(form);
+  QWidget& widget = QtWindow::Of(form);
   const QPointF at(x, y);
   QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
                     type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
@@ -33,9 +33,9 @@ void Click(TButton& button) { static_cast<QAbstractButton&>(WidgetOf(button)).cl
 void TypeCharacter(TForm& form, char32_t character) {
   const QString text = QString::fromUcs4(&character, 1);
   QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(&FormWindow::Of(form), &press);
+  QCoreApplication::sendEvent(&QtWindow::Of(form), &press);
   QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(&FormWindow::Of(form), &release);
+  QCoreApplication::sendEvent(&QtWindow::Of(form), &release);
 }
 
 namespace {
@@ -66,16 +66,16 @@ void HoldKeyOn(TControl& control, std::uint16_t virtual_key, int repeats) {
 }
 
 void PressTab(TForm& form) {
-  QWidget& window = FormWindow::Of(form);
+  QWidget& window = QtWindow::Of(form);
   QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Tab);
 }
 
 void PressKey(TForm& form, std::uint16_t virtual_key) {
-  QTest::keyClick(&FormWindow::Of(form), QtKey(virtual_key));
+  QTest::keyClick(&QtWindow::Of(form), QtKey(virtual_key));
 }
 
 void PressKeyWithAlt(TForm& form, std::uint16_t virtual_key) {
-  QTest::keyClick(&FormWindow::Of(form), QtKey(virtual_key), Qt::AltModifier);
+  QTest::keyClick(&QtWindow::Of(form), QtKey(virtual_key), Qt::AltModifier);
 }
 
 void ClickAt(TForm& form, int x, int y) {
@@ -89,20 +89,20 @@ void DoubleClickAt(TForm& form, int x, int y) {
   SendMouse(form, x, y, QEvent::MouseButtonRelease);
 }
 
-void PaintNow(TForm& form) { FormWindow::Of(form).repaint(); }
+void PaintNow(TForm& form) { QtWindow::Of(form).repaint(); }
 
 // The widget painted anew into an image of its device pixels.
 std::uint32_t ShownPixel(TForm& form, int x, int y) {
-  const QImage shown = FormWindow::Of(form).grab().toImage();
+  const QImage shown = QtWindow::Of(form).grab().toImage();
   return static_cast<std::uint32_t>(shown.pixel(x, y)) & 0xFFFFFFu;
 }
 
 double DevicePixelsPerControlUnit(const TForm& form) {
-  return FormWindow::Of(form).devicePixelRatioF();
+  return QtWindow::Of(form).devicePixelRatioF();
 }
 
 ScreenSize ScreenOf(const TForm& form) {
-  const QWidget& widget = FormWindow::Of(form);
+  const QWidget& widget = QtWindow::Of(form);
   const QSize size = widget.screen()->geometry().size() * widget.devicePixelRatioF();
   return {size.width(), size.height()};
 }

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/web/private/FormWindow.h"
 #include "platform/web/private/Page.h"
 #include "platform/web/private/PageControl.h"
 #include "platform/web/private/PageIds.h"
+#include "platform/web/private/PageWindow.h"
 #include "platform/window/Backend.h"
 #include "platform/window/ButtonKeys.h"
 #include "platform/window/Form.h"
@@ -37,7 +37,7 @@ int KindOnThePage(ControlKind kind) {
 }  // namespace
 
 PageControl::PageControl(TForm& form, ControlKind kind, ControlInput input)
-    : form_(FormWindow::Of(form).Id()),
+    : form_(PageWindow::Of(form).Id()),
       id_(ondrava_control_create(form_, KindOnThePage(kind))),
       input_(std::move(input)) {
   PageIds<PageControl>::Add(id_, *this);
@@ -66,10 +66,8 @@ std::unique_ptr<NativeControl> MakeNativeControl(TForm& form, ControlKind kind,
   return std::make_unique<PageControl>(form, kind, std::move(input));
 }
 
-void ControlsChanged(TForm&) {}
-
 // In order: the page puts each after the one before.
-void ChainTabOrder(TForm&, const std::vector<TControl*>& ordered) {
+void PageWindow::ChainTabOrder(const std::vector<TControl*>& ordered) {
   for (std::size_t k = 0; k < ordered.size(); ++k) {
     ondrava_control_set_tab_position(PageControlOf(*ordered[k]).Id(), static_cast<int>(k));
   }
@@ -104,11 +102,6 @@ void PageControl::NameFor(NativeControl* control) {
 
 void PageControl::ShowSlider(const SliderLook& look) {
   ondrava_slider_set(id_, look.steps.min, look.steps.max, look.steps.position, look.frequency);
-}
-
-// The client area in CSS pixels, the controls' units.
-int ClientWidthForControls(const TForm& form) {
-  return PageFormCss(FormWindow::Of(form).Id(), PageFormValue::clientWidth).Count();
 }
 
 }  // namespace platform

@@ -3,118 +3,99 @@
 #include "platform/window/Form.h"
 
 #include "platform/pure/Color.h"
-#include "platform/web/private/FormWindow.h"
 #include "platform/web/private/Page.h"
+#include "platform/web/private/PageWindow.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Controls.h"
 
-TForm::TForm()
-    : window_(std::make_unique<platform::FormWindow>(*this)),
-      Font(std::make_unique<TFont>()),
-      Canvas(std::make_unique<TFormCanvas>([this] {
-        ondrava_form_request_paint(window_->Id());
-        return true;
-      })) {
-  Canvas->SetPreparer(
-      [this](TFormCanvas::Frames frames) { window_->Presenter().Prepare(std::move(frames)); });
-  SetBorderIcons(border_icons_);
-  SetColor(color_);
-}
-
-TForm::~TForm() = default;
-
-void TForm::ShowInFront(bool with_focus) {
-  ondrava_form_show(window_->Id(), with_focus ? 1 : 0, with_focus ? window_->KeyboardControl() : 0);
-}
-
-void TForm::Close() { window_->Close(); }
-
 namespace platform {
 
-void LeaveFullScreenUnseen(TForm& form) {
-  ondrava_form_set_full_screen(FormWindow::Of(form).Id(), 0);
+std::unique_ptr<NativeWindow> MakeNativeWindow(TForm& form) {
+  return std::make_unique<PageWindow>(form);
 }
 
-}  // namespace platform
-
-bool TForm::GetVisible() const { return ondrava_form_visible(window_->Id()) != 0; }
-void TForm::SetVisible(bool value) {
-  if (value) {
-    Show();
-  } else {
-    ondrava_form_hide(window_->Id());
-    window_->Input().Hidden();
-  }
+void PageWindow::Show(bool with_focus) {
+  ondrava_form_show(id_, with_focus ? 1 : 0, with_focus ? KeyboardControl() : 0);
 }
 
-namespace {
-
-int Css(int form, int what) { return platform::PageFormCss(form, what).Count(); }
-void SetCss(int form, int what, int value) {
-  platform::SetPageFormCss(form, what, platform::LogicalPixels(value));
+void PageWindow::Hide() {
+  ondrava_form_hide(id_);
+  input_.Hidden();
 }
 
-}  // namespace
+bool PageWindow::Visible() const { return ondrava_form_visible(id_) != 0; }
+
+bool PageWindow::PostRepaint() {
+  ondrava_form_request_paint(id_);
+  return true;
+}
+
+void PageWindow::CanvasMade(TFormCanvas& canvas) {
+  canvas.SetPreparer([this](TFormCanvas::Frames frames) { presenter_.Prepare(std::move(frames)); });
+}
+
+void PageWindow::LeaveFullScreenUnseen() { ondrava_form_set_full_screen(id_, 0); }
 
 // Read in device pixels, set in CSS pixels (Form.h).
-int TForm::GetClientWidth() const { return platform::PageClientDeviceWidth(window_->Id()).Count(); }
-void TForm::SetClientWidth(int value) {
-  SetCss(window_->Id(), platform::PageFormValue::clientWidth, value);
+DevicePixels PageWindow::ClientWidth() const { return PageClientDeviceWidth(id_); }
+DevicePixels PageWindow::ClientHeight() const { return PageClientDeviceHeight(id_); }
+void PageWindow::SetClientWidth(int value) {
+  SetPageFormCss(id_, PageFormValue::clientWidth, LogicalPixels(value));
 }
-int TForm::GetClientHeight() const {
-  return platform::PageClientDeviceHeight(window_->Id()).Count();
+void PageWindow::SetClientHeight(int value) {
+  SetPageFormCss(id_, PageFormValue::clientHeight, LogicalPixels(value));
 }
-void TForm::SetClientHeight(int value) {
-  SetCss(window_->Id(), platform::PageFormValue::clientHeight, value);
+
+// The client area in CSS pixels, the controls' units.
+int PageWindow::ClientWidthForControls() const {
+  return PageFormCss(id_, PageFormValue::clientWidth).Count();
 }
+
 // The frame's bounds in CSS pixels.
-int TForm::GetLeft() const { return Css(window_->Id(), platform::PageFormValue::left); }
-void TForm::SetLeft(int value) { SetCss(window_->Id(), platform::PageFormValue::left, value); }
-int TForm::GetTop() const { return Css(window_->Id(), platform::PageFormValue::top); }
-void TForm::SetTop(int value) { SetCss(window_->Id(), platform::PageFormValue::top, value); }
-int TForm::GetWidth() const { return Css(window_->Id(), platform::PageFormValue::width); }
-void TForm::SetWidth(int value) { SetCss(window_->Id(), platform::PageFormValue::width, value); }
-int TForm::GetHeight() const { return Css(window_->Id(), platform::PageFormValue::height); }
-void TForm::SetHeight(int value) { SetCss(window_->Id(), platform::PageFormValue::height, value); }
-
-void TForm::SetColor(TColor value) {
-  color_ = value;
-  ondrava_form_set_color(window_->Id(), platform::ColorToPixel(value) & 0xFFFFFFu);
+int PageWindow::Left() const { return PageFormCss(id_, PageFormValue::left).Count(); }
+int PageWindow::Top() const { return PageFormCss(id_, PageFormValue::top).Count(); }
+int PageWindow::Width() const { return PageFormCss(id_, PageFormValue::width).Count(); }
+int PageWindow::Height() const { return PageFormCss(id_, PageFormValue::height).Count(); }
+void PageWindow::SetLeft(int value) {
+  SetPageFormCss(id_, PageFormValue::left, LogicalPixels(value));
+}
+void PageWindow::SetTop(int value) {
+  SetPageFormCss(id_, PageFormValue::top, LogicalPixels(value));
+}
+void PageWindow::SetWidth(int value) {
+  SetPageFormCss(id_, PageFormValue::width, LogicalPixels(value));
+}
+void PageWindow::SetHeight(int value) {
+  SetPageFormCss(id_, PageFormValue::height, LogicalPixels(value));
 }
 
-std::string TForm::GetCaption() const { return window_->caption; }
-namespace platform {
-
-void SetWindowCaption(TForm& form, const std::string& caption) {
-  FormWindow& window = FormWindow::Of(form);
-  window.caption = caption;
-  ondrava_form_set_caption(window.Id(), caption.c_str());
+void PageWindow::ShowColor(TColor color) {
+  ondrava_form_set_color(id_, ColorToPixel(color) & 0xFFFFFFu);
 }
 
-void NameWindow(TForm& form, const std::string& name, const std::string& shown) {
-  ondrava_form_set_accessible_name(FormWindow::Of(form).Id(), name.c_str(), shown.c_str());
+void PageWindow::SetCaption(const std::string& caption) {
+  ondrava_form_set_caption(id_, caption.c_str());
+}
+
+void PageWindow::Name(const std::string& name, const std::string& shown) {
+  ondrava_form_set_accessible_name(id_, name.c_str(), shown.c_str());
+}
+
+TWindowState PageWindow::WindowState() const {
+  return ondrava_form_state(id_) == PageFormState::filling ? wsMaximized : wsNormal;
+}
+void PageWindow::SetWindowState(TWindowState value) {
+  if (value == wsMinimized) return;
+  ondrava_form_set_state(id_,
+                         value == wsMaximized ? PageFormState::filling : PageFormState::normal);
+}
+
+bool PageWindow::FullScreen() const { return ondrava_form_full_screen(id_) != 0; }
+void PageWindow::SetFullScreen(bool value) { ondrava_form_set_full_screen(id_, value ? 1 : 0); }
+
+void PageWindow::ShowBorderIcons(TBorderIcons icons) {
+  ondrava_form_set_border_icons(id_, icons.Contains(biMaximize) ? 1 : 0,
+                                icons.Contains(biMinimize) ? 1 : 0);
 }
 
 }  // namespace platform
-
-TWindowState TForm::GetWindowState() const {
-  return ondrava_form_state(window_->Id()) == platform::PageFormState::filling ? wsMaximized
-                                                                               : wsNormal;
-}
-// A page's boxes cannot be minimised: that state leaves the box as it is.
-void TForm::SetWindowState(TWindowState value) {
-  if (value == wsMinimized) return;
-  ondrava_form_set_state(window_->Id(), value == wsMaximized ? platform::PageFormState::filling
-                                                             : platform::PageFormState::normal);
-}
-
-bool TForm::GetFullScreen() const { return ondrava_form_full_screen(window_->Id()) != 0; }
-void TForm::SetFullScreen(bool value) {
-  ondrava_form_set_full_screen(window_->Id(), value ? 1 : 0);
-}
-
-void TForm::SetBorderIcons(TBorderIcons value) {
-  border_icons_ = value;
-  ondrava_form_set_border_icons(window_->Id(), value.Contains(biMaximize) ? 1 : 0,
-                                value.Contains(biMinimize) ? 1 : 0);
-}

@@ -2,8 +2,8 @@
 // user works in (DialogOwner.h): the form whose element has the keyboard.
 #include "platform/window/DialogOwner.h"
 
-#include "platform/web/private/FormWindow.h"
 #include "platform/web/private/Page.h"
+#include "platform/web/private/PageWindow.h"
 #include "platform/window/Backend.h"
 
 namespace platform {
@@ -14,11 +14,11 @@ class PageOwnerWindow : public OwnerWindow {
  public:
   explicit PageOwnerWindow(int form) : form_(form) {}
   bool Shown() const override {
-    return FormWindow::WithId(form_) && ondrava_form_visible(form_) != 0;
+    return PageWindow::WithId(form_) && ondrava_form_visible(form_) != 0;
   }
   // The control the keyboard goes to on the form, as on any activation.
   void TakeKeyboard() override {
-    if (const FormWindow* window = FormWindow::WithId(form_)) {
+    if (const PageWindow* window = PageWindow::WithId(form_)) {
       ondrava_form_take_keyboard(form_, window->KeyboardControl());
     }
   }
@@ -36,7 +36,7 @@ std::unique_ptr<OwnerWindow> ActiveWindow() {
 }
 
 std::unique_ptr<OwnerWindow> WindowOf(TForm& form) {
-  return std::make_unique<PageOwnerWindow>(FormWindow::Of(form).Id());
+  return std::make_unique<PageOwnerWindow>(PageWindow::Of(form).Id());
 }
 
 }  // namespace platform

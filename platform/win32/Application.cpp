@@ -17,7 +17,7 @@ void RegisterFormClass() {
   window_class.cbSize = sizeof window_class;
   // Double clicks arrive as such; the window repaints itself on every resize.
   window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  window_class.lpfnWndProc = platform::FormWindow::Procedure;
+  window_class.lpfnWndProc = platform::Win32Window::Procedure;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
@@ -31,9 +31,9 @@ HWND PanelOf(HWND hwnd) {
   const HWND top = GetAncestor(hwnd, GA_ROOT);
   // Only the program's own forms: a message box's window keeps other things there.
   const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(top, GWLP_WNDPROC));
-  if (!top || procedure != platform::FormWindow::Procedure) return nullptr;
+  if (!top || procedure != platform::Win32Window::Procedure) return nullptr;
   const auto* window =
-      reinterpret_cast<platform::FormWindow*>(GetWindowLongPtrW(top, GWLP_USERDATA));
+      reinterpret_cast<platform::Win32Window*>(GetWindowLongPtrW(top, GWLP_USERDATA));
   if (!window || window->Form().Controls().empty()) return nullptr;
   return top;
 }

@@ -129,7 +129,7 @@ int TextWidthIn(HWND hwnd, HFONT font, const std::wstring& text) {
 
 Win32Control::Win32Control(TForm& form, ControlKind kind, ControlInput input)
     : form_(form), kind_(kind), input_(std::move(input)) {
-  FormWindow& window = FormWindow::Of(form);
+  Win32Window& window = Win32Window::Of(form);
   const WindowClass made = ClassOf(kind);
   hwnd_ = CreateWindowExW(0, made.name, L"", WS_CHILD | WS_VISIBLE | made.style, 0, 0, 0, 0,
                           window.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -158,8 +158,6 @@ std::unique_ptr<NativeControl> MakeNativeControl(TForm& form, ControlKind kind,
   return std::make_unique<Win32Control>(form, kind, std::move(input));
 }
 
-void ControlsChanged(TForm&) {}
-
 void Win32Control::Command(WORD code) {
   if (kind_ == ControlKind::kButton && code == BN_CLICKED && input_.clicked) input_.clicked();
 }
@@ -175,7 +173,7 @@ int Win32Control::TextWidth(const std::wstring& text) const {
 }
 
 HFONT Win32Control::CondensedFont(int percent) const {
-  const HFONT base = FormWindow::Of(form_).Font();
+  const HFONT base = Win32Window::Of(form_).Font();
   if (!base || percent >= 100) return nullptr;
   LOGFONTW narrow{};
   GetObjectW(base, sizeof narrow, &narrow);
@@ -190,7 +188,7 @@ HFONT Win32Control::CondensedFont(int percent) const {
 }
 
 int Win32Control::CaptionWidthAt(const std::string& caption, int percent) {
-  const FormWindow& window = FormWindow::Of(form_);
+  const Win32Window& window = Win32Window::Of(form_);
   const HFONT condensed = CondensedFont(percent);
   const int width = TextWidthIn(hwnd_, condensed ? condensed : window.Font(), Wide(caption));
   if (condensed) DeleteObject(condensed);
@@ -199,7 +197,7 @@ int Win32Control::CaptionWidthAt(const std::string& caption, int percent) {
 
 void Win32Control::Condense(int percent) {
   const HFONT condensed = CondensedFont(percent);
-  const HFONT font = condensed ? condensed : FormWindow::Of(form_).Font();
+  const HFONT font = condensed ? condensed : Win32Window::Of(form_).Font();
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (condensed_font_) DeleteObject(condensed_font_);
   condensed_font_ = condensed;
@@ -207,7 +205,7 @@ void Win32Control::Condense(int percent) {
 }
 
 void Win32Control::Place(const ControlBounds& bounds) {
-  const FormWindow& window = FormWindow::Of(form_);
+  const Win32Window& window = Win32Window::Of(form_);
   MoveWindow(hwnd_, window.Scaled(bounds.left).Count(), window.Scaled(bounds.top).Count(),
              window.Scaled(bounds.width).Count(), window.Scaled(bounds.height).Count(), TRUE);
 }
@@ -218,7 +216,7 @@ void Win32Control::Enable(bool enabled) { EnableWindow(hwnd_, enabled ? TRUE : F
 void Win32Control::SetText(const std::string& caption) {
   SetWindowTextW(hwnd_, Wide(caption).c_str());
   if (kind_ != ControlKind::kLabel) return;
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FormWindow::Of(form_).Font()), FALSE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Win32Window::Of(form_).Font()), FALSE);
 }
 
 void Win32Control::ShowSlider(const SliderLook& look) {
@@ -233,13 +231,6 @@ void Win32Control::ShowSlider(const SliderLook& look) {
   SetWindowLongPtrW(hwnd_, GWL_STYLE,
                     (GetWindowLongPtrW(hwnd_, GWL_STYLE) & ~kPlaces) | places[look.tick_marks]);
   InvalidateRect(hwnd_, nullptr, TRUE);
-}
-
-int ClientWidthForControls(const TForm& form) {
-  const FormWindow& window = FormWindow::Of(form);
-  RECT client{};
-  GetClientRect(window.Handle(), &client);
-  return window.Unscaled(DevicePixels(client.right)).Count();
 }
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "platform/pure/PixelBuffer.h"
-#include "platform/win32/private/FormWindow.h"
 #include "platform/win32/private/Internal.h"
+#include "platform/win32/private/Win32Window.h"
 
 namespace platform {
 namespace {
@@ -44,7 +44,7 @@ FrameInfo InfoFor(const PixelBuffer& frame) {
 
 // The form's colour as a brush, made again only when the colour changes:
 // every frame shown paints the window.
-HBRUSH FormWindow::Background() {
+HBRUSH Win32Window::Background() {
   const COLORREF colour = ColorRef(form_.Color);
   if (background_ && colour == background_colour_) return background_;
   if (background_) DeleteObject(background_);
@@ -53,7 +53,7 @@ HBRUSH FormWindow::Background() {
   return background_;
 }
 
-void FormWindow::Paint() {
+void Win32Window::Paint() {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(hwnd_, &paint);
   // The copy of the shared pointer keeps the pixels alive while they are painted.

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/win32/private/Dpi.h"
-#include "platform/win32/private/FormWindow.h"
 #include "platform/win32/private/Internal.h"
+#include "platform/win32/private/Win32Window.h"
 #include "platform/window/Backend.h"
 
 namespace platform {
@@ -19,7 +19,7 @@ DWORD FormStyle(TBorderIcons icons) {
   return style;
 }
 
-void FormWindow::ApplyStyle() {
+void Win32Window::ApplyStyle() {
   if (FullScreen()) return;
   const LONG_PTR kept =
       GetWindowLongPtrW(hwnd_, GWL_STYLE) & (WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
@@ -33,7 +33,7 @@ void FormWindow::ApplyStyle() {
 // a WM_MOUSEACTIVATE on the menu, which a window without a menu never gets
 // from a real click). A window shown without the keyboard refuses that one
 // offer, for as long as a window manager takes to make it.
-void FormWindow::RefuseActivation(bool refuse) {
+void Win32Window::RefuseActivation(bool refuse) {
   refusing_activation_ = refuse;
   if (refuse) {
     SetTimer(hwnd_, kNoActivationTimer, kNoActivationMilliseconds, nullptr);
@@ -42,7 +42,7 @@ void FormWindow::RefuseActivation(bool refuse) {
   }
 }
 
-void FormWindow::Show(bool with_focus) {
+void Win32Window::Show(bool with_focus) {
   RefuseActivation(!with_focus && !IsWindowVisible(hwnd_));
   if (!IsWindowVisible(hwnd_)) {
     if (!font_) UpdateFont();
@@ -58,16 +58,14 @@ void FormWindow::Show(bool with_focus) {
   UpdateWindow(hwnd_);
 }
 
-void FormWindow::Hide() {
+void Win32Window::Hide() {
   if (!IsWindowVisible(hwnd_)) return;
   ShowWindow(hwnd_, SW_HIDE);
   input_.Hidden();
 }
 
-void LeaveFullScreenUnseen(TForm& form) { FormWindow::Of(form).LeaveFullScreenHidden(); }
-
 // Shown again, it comes back maximised where it was so before full screen.
-void FormWindow::LeaveFullScreenHidden() {
+void Win32Window::LeaveFullScreenUnseen() {
   if (!FullScreen()) return;
   WINDOWPLACEMENT before = *before_full_screen_;
   before_full_screen_.reset();
@@ -77,7 +75,7 @@ void FormWindow::LeaveFullScreenHidden() {
   SetWindowPlacement(hwnd_, &before);
 }
 
-void FormWindow::SetWindowState(int show_command) {
+void Win32Window::SetShowCommand(int show_command) {
   if (FullScreen()) {
     before_full_screen_->showCmd = show_command;
   } else if (!IsWindowVisible(hwnd_)) {
@@ -93,7 +91,7 @@ void FormWindow::SetWindowState(int show_command) {
 
 // The whole monitor the window is on, without a frame; back to the place,
 // size and state it had before.
-void FormWindow::SetFullScreen(bool value) {
+void Win32Window::SetFullScreen(bool value) {
   if (value == FullScreen()) return;
   // Restoring, restyling and placing each report a resize: the frames are
   // rebuilt once, for the size the change ends at.
@@ -123,8 +121,8 @@ void FormWindow::SetFullScreen(bool value) {
 }
 
 // The dialog manager goes round the controls with WS_TABSTOP in their z-order.
-void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered) {
-  for (TControl* control : form.Controls()) {
+void Win32Window::ChainTabOrder(const std::vector<TControl*>& ordered) {
+  for (TControl* control : form_.Controls()) {
     const HWND child = Win32ControlOf(*control).Handle();
     const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE) & ~WS_TABSTOP;
     SetWindowLongPtrW(child, GWL_STYLE, style);
@@ -138,14 +136,14 @@ void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered) {
   }
 }
 
-void FormWindow::PlaceControls() {
+void Win32Window::PlaceControls() {
   UpdateFont();
   for (TControl* control : form_.Controls()) control->ParentResized();
 }
 
 // A hidden window reports its new size when it is shown: a build that shows
 // it reads the size itself, and nothing is rebuilt for a window nobody sees.
-void FormWindow::Resized() {
+void Win32Window::Resized() {
   if (!IsWindowVisible(hwnd_) || changing_full_screen_) {
     resize_pending_ = true;
     return;
@@ -158,7 +156,7 @@ void FormWindow::Resized() {
 }
 
 // The program may make the client area as small as it likes, down to nothing.
-void FormWindow::LimitTracking(MINMAXINFO& limits) const {
+void Win32Window::LimitTracking(MINMAXINFO& limits) const {
   RECT frame{0, 0, 0, 0};
   AdjustFrameForDpi(frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)),
                     static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), Dpi());

@@ -5,28 +5,28 @@
 
 #include "platform/pure/win32/Text.h"
 #include "platform/win32/private/Dpi.h"
-#include "platform/win32/private/FormWindow.h"
 #include "platform/win32/private/Internal.h"
+#include "platform/win32/private/Win32Window.h"
 
 namespace platform {
 
-DevicePixels FormWindow::Scaled(LogicalPixels at_96_dpi) const {
+DevicePixels Win32Window::Scaled(LogicalPixels at_96_dpi) const {
   return Scale::OfDotsPerInch(Dpi()).ToDevice(at_96_dpi);
 }
 
-LogicalPixels FormWindow::Unscaled(DevicePixels device) const {
+LogicalPixels Win32Window::Unscaled(DevicePixels device) const {
   return Scale::OfDotsPerInch(Dpi()).ToLogical(device);
 }
 
-LogicalPixels FormWindow::ToDesktopUnits(DevicePixels pixels) {
+LogicalPixels Win32Window::ToDesktopUnits(DevicePixels pixels) {
   return Scale::OfDotsPerInch(SystemDpi()).ToLogical(pixels);
 }
 
-DevicePixels FormWindow::ToPixels(LogicalPixels desktop_units) {
+DevicePixels Win32Window::ToPixels(LogicalPixels desktop_units) {
   return Scale::OfDotsPerInch(SystemDpi()).ToDevice(desktop_units);
 }
 
-void FormWindow::UpdateFont() {
+void Win32Window::UpdateFont() {
   const TFont& font = *form_.Font;
   HFONT made = CreateFontW(Scaled(LogicalPixels(font.Height)).Count(), 0, 0, 0, FW_NORMAL, FALSE,
                            FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -42,7 +42,7 @@ void FormWindow::UpdateFont() {
 
 // The window moved to a screen of another density: the size Windows
 // suggests, and the controls and font at the new scale.
-void FormWindow::DpiChanged(WPARAM wparam, const RECT& suggested) {
+void Win32Window::DpiChanged(WPARAM wparam, const RECT& suggested) {
   dpi_ = LOWORD(wparam) > 0 ? LOWORD(wparam) : 96;
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);

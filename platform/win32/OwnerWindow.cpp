@@ -30,7 +30,7 @@ std::unique_ptr<OwnerWindow> ActiveWindow() {
 }
 
 std::unique_ptr<OwnerWindow> WindowOf(TForm& form) {
-  return std::make_unique<Win32OwnerWindow>(FormWindow::Of(form).Handle());
+  return std::make_unique<Win32OwnerWindow>(Win32Window::Of(form).Handle());
 }
 
 HWND OwnerHandle(const DialogOwner& owner) {

@@ -9,7 +9,7 @@
 namespace platform::test_input {
 namespace {
 
-HWND HandleOf(const TForm& form) { return FormWindow::Of(form).Handle(); }
+HWND HandleOf(const TForm& form) { return Win32Window::Of(form).Handle(); }
 
 // Through the message loop, as Windows delivers input: the loop's dialog
 // manager, translation and the default procedure all take part.
@@ -92,7 +92,7 @@ std::uint32_t ShownPixel(TForm& form, int x, int y) {
          static_cast<std::uint32_t>(GetGValue(colour)) << 8 | GetBValue(colour);
 }
 
-double DevicePixelsPerControlUnit(const TForm& form) { return FormWindow::Of(form).Dpi() / 96.0; }
+double DevicePixelsPerControlUnit(const TForm& form) { return Win32Window::Of(form).Dpi() / 96.0; }
 
 ScreenSize ScreenOf(const TForm& form) {
   MONITORINFO monitor{};
@@ -108,7 +108,7 @@ bool WaitCursorShown() { return GetCursor() == LoadCursorW(nullptr, IDC_WAIT); }
 const TControl* NextInTabOrder(const TControl& control) {
   const HWND hwnd = Win32ControlOf(control).Handle();
   const HWND next = GetNextDlgTabItem(GetParent(hwnd), hwnd, FALSE);
-  return FormWindow::Of(control.ParentForm()).ControlOf(next);
+  return Win32Window::Of(control.ParentForm()).ControlOf(next);
 }
 
 int CaptionWidth(const TControl& control) {
@@ -116,14 +116,14 @@ int CaptionWidth(const TControl& control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return FormWindow::Of(control.ParentForm())
+  return Win32Window::Of(control.ParentForm())
       .Unscaled(DevicePixels(Win32ControlOf(control).TextWidth(text)))
       .Count();
 }
 
 const TControl* KeyboardControl(TForm& form) {
   Application->ProcessMessages();
-  return FormWindow::Of(form).ControlOf(GetFocus());
+  return Win32Window::Of(form).ControlOf(GetFocus());
 }
 
 }  // namespace platform::test_input

@@ -63,26 +63,4 @@ void QuitMessageLoop();
 // browser's), rather than returning when the loop ends.
 bool MessageLoopOutlivesMain();
 
-// A window that hid in full screen leaves it, to the place, size and state
-// it had before, without being seen (FormInput::Hidden).
-void LeaveFullScreenUnseen(TForm& form);
-
-// The window's title.
-void SetWindowCaption(TForm& form, const std::string& caption);
-// The name assistive technology gives the window (caption and what it
-// shows), and the name of the part that shows it (what it shows alone, or
-// the caption); a window system that names windows by their titles alone
-// keeps neither.
-void NameWindow(TForm& form, const std::string& name, const std::string& shown);
-
-// The form's client area's width, in control units, for a label's sizing
-// (window/Controls.cpp).
-int ClientWidthForControls(const TForm& form);
-
-// A control was made on the form.
-void ControlsChanged(TForm& form);
-
-// Makes Tab go round `ordered` (InTabOrder's answer) on the form, and only them.
-void ChainTabOrder(TForm& form, const std::vector<TControl*>& ordered);
-
 }  // namespace platform

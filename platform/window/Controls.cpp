@@ -10,6 +10,7 @@
 #include "platform/window/Form.h"
 #include "platform/window/Layout.h"
 #include "platform/window/NativeControl.h"
+#include "platform/window/NativeWindow.h"
 
 namespace platform {
 
@@ -46,7 +47,7 @@ int CaptionPercent(int room, const std::function<int(int percent)>& width_at) {
 TControl::TControl(TForm& Parent, platform::ControlKind kind, platform::ControlInput input)
     : parent_(Parent), native_(platform::MakeNativeControl(Parent, kind, std::move(input))) {
   parent_.controls_.push_back(this);
-  platform::ControlsChanged(parent_);
+  parent_.Native().ControlsChanged();
 }
 
 TControl::~TControl() {
@@ -108,7 +109,7 @@ void TLabel::SetCaption(std::string value) {
   caption_ = std::move(value);
   Native().SetText(caption_);
   TakeWidth(platform::LabelWidth(Native().CaptionWidthAt(caption_, 100), Left,
-                                 platform::ClientWidthForControls(parent_), BoundsWidth()));
+                                 parent_.Native().ClientWidthForControls(), BoundsWidth()));
   FitCaption();
 }
 
@@ -119,7 +120,7 @@ void TLabel::SetFocusControl(TControl* value) {
 
 void TControl::SetTabOrder(int value) {
   tab_order_ = value;
-  platform::ChainTabOrder(parent_, platform::InTabOrder(parent_.Controls()));
+  parent_.Native().ChainTabOrder(platform::InTabOrder(parent_.Controls()));
 }
 
 TButton::TButton(TForm& Parent)

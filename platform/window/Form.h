@@ -60,7 +60,7 @@ class TFont {
 class TControl;
 
 namespace platform {
-class FormWindow;
+class NativeWindow;
 }  // namespace platform
 
 class TForm : public TObject {
@@ -133,17 +133,16 @@ class TForm : public TObject {
   // The window is made after the state it reads, and goes after the
   // canvas, whose repaint requests it carries. A control joins the list as
   // it is made, and leaves it as it goes.
-  friend class platform::FormWindow;
   friend class TControl;
-  void ShowInFront(bool with_focus);
   void ShowAtItsSize(bool with_focus);
 
   TColor color_ = clBtnFace;
+  std::string caption_;
   std::string accessible_name_;
   bool double_buffered_ = false;
   TBorderIcons border_icons_ = TBorderIcons() << biSystemMenu << biMinimize << biMaximize;
   std::vector<TControl*> controls_;
-  const std::unique_ptr<platform::FormWindow> window_;
+  const std::unique_ptr<platform::NativeWindow> window_;
 
  public:
   const std::unique_ptr<TFont> Font;
@@ -160,6 +159,8 @@ class TForm : public TObject {
   // Runs OnCreate; the application calls it once the form is made.
   void DoCreate();
 
+  // The form's window in the window system, for the backend.
+  platform::NativeWindow& Native() const { return *window_; }
   // The controls on the form, in the order they were made.
   const std::vector<TControl*>& Controls() const { return controls_; }
 };

@@ -3,6 +3,7 @@
 #include "platform/window/Application.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Form.h"
+#include "platform/window/NativeWindow.h"
 
 namespace platform {
 namespace {
@@ -47,7 +48,7 @@ void FormInput::Close(const std::function<void()>& hide) {
 
 void FormInput::Hidden() {
   form_.Canvas->Clear();
-  LeaveFullScreenUnseen(form_);
+  form_.Native().LeaveFullScreenUnseen();
 }
 
 void FormInput::Resized(DeviceSize client) {

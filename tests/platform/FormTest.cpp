@@ -80,7 +80,7 @@ TEST(Form, ALabelNamesItsControlAndAWindowWhatItShows) {
   label.FocusControl = &bar;
   EXPECT_EQ(static_cast<QLabel&>(W(label)).buddy(), &W(bar));
   form.AccessibleName = "Bedienfeld";
-  EXPECT_EQ(platform::FormWindow::Of(form).accessibleName(), QString("Ondrava – Bedienfeld"));
+  EXPECT_EQ(platform::QtWindow::Of(form).accessibleName(), QString("Ondrava – Bedienfeld"));
   EXPECT_EQ(std::string(form.AccessibleName), "Bedienfeld");
 }
 
@@ -105,7 +105,7 @@ TEST(MessageBox, ALongFileNameWrapsWithinTheBox) {
 // shows, whichever of the two changes last.
 TEST(Form, TheNameForAssistiveTechnologyIsTheCaptionAndWhatTheWindowShows) {
   TForm form;
-  const QWidget& window = platform::FormWindow::Of(form);
+  const QWidget& window = platform::QtWindow::Of(form);
   form.Caption = "Ondrava";
   EXPECT_EQ(window.accessibleName().toStdString(), "Ondrava");
   form.AccessibleName = "Flicker + Spirale";

@@ -96,8 +96,8 @@ TEST(TrackBar, ReportsStepsAndTheReleaseOfWhatWorksItAndNothingElse) {
       {"Right pressed on the button, released on the slider", 5,
        [](Panel& p) {
          QWidget* button = &platform::WidgetOf(p.button);
-         platform::FormWindow::Of(p.form).activateWindow();
-         ASSERT_TRUE(QTest::qWaitForWindowActive(&platform::FormWindow::Of(p.form)));
+         platform::QtWindow::Of(p.form).activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&platform::QtWindow::Of(p.form)));
          button->setFocus();
          QTest::keyPress(button, Qt::Key_Right);
          EXPECT_EQ(QApplication::focusWidget(), &p.Slider()) << "the focus moved on";

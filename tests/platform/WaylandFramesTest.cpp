@@ -85,7 +85,7 @@ TEST(Wayland, AFormHidesOrClosesOnlyOnceItsLastFrameIsAnswered) {
     form->ClientWidth = 200;
     form->ClientHeight = 200;
     form->Show();
-    QWidget& window = platform::FormWindow::Of(*form);
+    QWidget& window = platform::QtWindow::Of(*form);
     ASSERT_NE(window.windowHandle(), nullptr);
     HideWatch watch(window);
     QElapsedTimer shown;

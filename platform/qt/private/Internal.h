@@ -3,8 +3,8 @@
 // header.
 #pragma once
 
-#include "platform/qt/private/FormWindow.h"
 #include "platform/qt/private/QtControl.h"
+#include "platform/qt/private/QtWindow.h"
 
 #include <cstdint>
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/win32/private/FormWindow.h"
 #include "platform/win32/private/Win32Control.h"
+#include "platform/win32/private/Win32Window.h"
 
 namespace platform {
 

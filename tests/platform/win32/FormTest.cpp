@@ -13,7 +13,7 @@
 
 namespace {
 
-HWND HandleOf(const TForm& form) { return platform::FormWindow::Of(form).Handle(); }
+HWND HandleOf(const TForm& form) { return platform::Win32Window::Of(form).Handle(); }
 
 RECT WindowRectOf(HWND hwnd) {
   RECT rect{};
@@ -52,7 +52,7 @@ TEST(FormOnWindows, AMoveToAScreenOfTwiceTheDensityScalesTheControlsAndKeepsTheP
   form.Height = 200;
   form.Show();
   const HWND hwnd = HandleOf(form);
-  const int dpi = platform::FormWindow::Of(form).Dpi();
+  const int dpi = platform::Win32Window::Of(form).Dpi();
   const RECT before = WindowRectOf(hwnd);
   // Windows suggests the same place at twice the size.
   const RECT suggested{before.left, before.top, before.left + 2 * (before.right - before.left),

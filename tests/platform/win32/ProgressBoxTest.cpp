@@ -24,7 +24,7 @@ std::wstring TextOf(HWND hwnd) {
 TEST(ProgressBoxOnWindows, ShowsTheLineOverDisabledFormsAndItsAbbrechenCancels) {
   TForm form;
   form.Show();
-  const HWND form_window = platform::FormWindow::Of(form).Handle();
+  const HWND form_window = platform::Win32Window::Of(form).Handle();
   auto box = platform::OpenProgressBox("x.bmp", 3);
   const HWND window = FindWindowW(platform::kProgressClass, nullptr);
   ASSERT_NE(window, nullptr);

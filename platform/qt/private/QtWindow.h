@@ -10,23 +10,56 @@
 #include <memory>
 #include <optional>
 
-#include "platform/window/Form.h"
 #include "platform/window/FormInput.h"
+#include "platform/window/NativeWindow.h"
 
 class TControl;
 class TForm;
 
 namespace platform {
 
-class FormWindow : public QWidget {
+// A form's window as a top-level widget. Implements all of NativeWindow;
+// minimised is a state the window manager may refuse, and a window manager
+// that frames windows late is waited for (AwaitFrame).
+class QtWindow : public QWidget, public NativeWindow {
   Q_OBJECT
 
  public:
-  explicit FormWindow(TForm& form);
-  FormInput& Input() { return input_; }
-  static FormWindow& Of(const TForm& form) { return *form.window_; }
+  explicit QtWindow(TForm& form);
+  static QtWindow& Of(const TForm& form) { return static_cast<QtWindow&>(form.Native()); }
 
-  ~FormWindow() override;
+  ~QtWindow() override;
+
+  FormInput& Input() override { return input_; }
+  void Show(bool with_focus) override;
+  void Hide() override;
+  bool Visible() const override { return isVisible(); }
+  void Close() override { close(); }
+  void Going() override;
+  DevicePixels ClientWidth() const override;
+  DevicePixels ClientHeight() const override;
+  void SetClientWidth(int value) override;
+  void SetClientHeight(int value) override;
+  int Left() const override;
+  int Top() const override;
+  int Width() const override;
+  int Height() const override;
+  void SetLeft(int value) override;
+  void SetTop(int value) override;
+  void SetWidth(int value) override { SetOuterWidth(value); }
+  void SetHeight(int value) override { SetOuterHeight(value); }
+  TWindowState WindowState() const override;
+  void SetWindowState(TWindowState state) override;
+  bool FullScreen() const override { return wanted_full_screen_; }
+  void SetFullScreen(bool value) override;
+  void LeaveFullScreenUnseen() override;
+  void ShowColor(TColor) override { update(); }
+  void ShowBorderIcons(TBorderIcons icons) override;
+  void SetCaption(const std::string& caption) override;
+  void Name(const std::string& name, const std::string& shown) override;
+  int ClientWidthForControls() const override { return width(); }
+  void ControlsChanged() override;
+  void ChainTabOrder(const std::vector<TControl*>& ordered) override;
 
   // Thread-safe: asks the GUI thread to repaint the client area. The request
   // travels through an eventfd that a QSocketNotifier watches, so the drawing
@@ -36,7 +69,7 @@ class FormWindow : public QWidget {
   // not built for the sanitizer). The eventfd is made with the window; when
   // none can be had, the window cannot be made either (EOutOfResources).
   // False when the request could not be made.
-  bool PostRepaint();
+  bool PostRepaint() override;
 
   // Looks for the frame a window manager gives the window for a few seconds,
   // so that the outer size set before is kept also when it is told late.
@@ -49,12 +82,6 @@ class FormWindow : public QWidget {
   // The frame as the window system knows it now: none before the window is
   // shown, and none where nothing frames it.
   QMargins Frame() const;
-  // Full screen as the program last asked for it, carried out in turn.
-  bool WantsFullScreen() const { return wanted_full_screen_; }
-  void AskForFullScreen(bool value);
-  // Called once the window is hidden: one in full screen leaves it, unseen,
-  // for the place it had before.
-  void LeaveFullScreenHidden();
   // The outer size, kept once a window manager has framed the window.
   void SetOuterWidth(int value);
   void SetOuterHeight(int value);

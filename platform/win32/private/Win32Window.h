@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "platform/window/Form.h"
 #include "platform/window/FormInput.h"
+#include "platform/window/NativeWindow.h"
 
 class TControl;
 class TForm;
@@ -22,14 +22,43 @@ inline constexpr UINT kNoActivationMilliseconds = 500;
 // The style of a form's window with these border icons.
 DWORD FormStyle(TBorderIcons icons);
 
-class FormWindow {
+// A form's top-level window. Implements all of NativeWindow; a window
+// system that names windows by their titles alone keeps no other name.
+class Win32Window : public NativeWindow {
  public:
-  explicit FormWindow(TForm& form);
-  FormWindow(const FormWindow&) = delete;
-  FormWindow& operator=(const FormWindow&) = delete;
-  FormInput& Input() { return input_; }
-  ~FormWindow();
-  static FormWindow& Of(const TForm& form) { return *form.window_; }
+  explicit Win32Window(TForm& form);
+  ~Win32Window() override;
+  static Win32Window& Of(const TForm& form) { return static_cast<Win32Window&>(form.Native()); }
+
+  FormInput& Input() override { return input_; }
+  void Show(bool with_focus) override;
+  void Hide() override;
+  bool Visible() const override;
+  void Close() override;
+  DevicePixels ClientWidth() const override;
+  DevicePixels ClientHeight() const override;
+  void SetClientWidth(int value) override;
+  void SetClientHeight(int value) override;
+  int Left() const override;
+  int Top() const override;
+  int Width() const override;
+  int Height() const override;
+  void SetLeft(int value) override;
+  void SetTop(int value) override;
+  void SetWidth(int value) override;
+  void SetHeight(int value) override;
+  TWindowState WindowState() const override;
+  void SetWindowState(TWindowState state) override;
+  bool FullScreen() const override { return before_full_screen_.has_value(); }
+  void SetFullScreen(bool value) override;
+  void LeaveFullScreenUnseen() override;
+  void ShowColor(TColor) override;
+  void ShowBorderIcons(TBorderIcons) override { ApplyStyle(); }
+  void SetCaption(const std::string& caption) override;
+  void Name(const std::string&, const std::string&) override {}
+  bool PostRepaint() override;
+  int ClientWidthForControls() const override;
+  void ChainTabOrder(const std::vector<TControl*>& ordered) override;
 
   HWND Handle() const { return hwnd_; }
   TForm& Form() const { return form_; }
@@ -43,17 +72,8 @@ class FormWindow {
   static LogicalPixels ToDesktopUnits(DevicePixels pixels);
   static DevicePixels ToPixels(LogicalPixels desktop_units);
 
-  // Thread-safe, never blocking: asks the GUI thread to repaint the client
-  // area; false when the request could not be posted.
-  bool PostRepaint();
-
-  void SetFullScreen(bool value);
-  void LeaveFullScreenHidden();
-  bool FullScreen() const { return before_full_screen_.has_value(); }
   // The state asked for while hidden, applied when the window is shown.
-  void SetWindowState(int show_command);
-  void Show(bool with_focus);
-  void Hide();
+  void SetShowCommand(int show_command);
   void ApplyStyle();
   // Lays out the controls again at the window's scale.
   void PlaceControls();

@@ -1,4 +1,4 @@
-#include "platform/qt/private/FormWindow.h"
+#include "platform/qt/private/QtWindow.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -25,7 +25,7 @@
 
 namespace platform {
 
-FormWindow::FormWindow(TForm& form)
+QtWindow::QtWindow(TForm& form)
     : QWidget(nullptr),
       form_(form),
       repaint_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
@@ -37,24 +37,23 @@ FormWindow::FormWindow(TForm& form)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   repaint_notifier_ = std::make_unique<QSocketNotifier>(repaint_fd_, QSocketNotifier::Read);
-  connect(repaint_notifier_.get(), &QSocketNotifier::activated, this,
-          &FormWindow::RepaintRequested);
-  connect(&frame_watch_, &QTimer::timeout, this, &FormWindow::LookForFrame);
-  connect(&full_screen_watch_, &QTimer::timeout, this, &FormWindow::LookAtFullScreenChange);
+  connect(repaint_notifier_.get(), &QSocketNotifier::activated, this, &QtWindow::RepaintRequested);
+  connect(&frame_watch_, &QTimer::timeout, this, &QtWindow::LookForFrame);
+  connect(&full_screen_watch_, &QTimer::timeout, this, &QtWindow::LookAtFullScreenChange);
 }
 
-FormWindow::~FormWindow() {
+QtWindow::~QtWindow() {
   repaint_notifier_.reset();
   ::close(repaint_fd_);
 }
 
-bool FormWindow::PostRepaint() {
+bool QtWindow::PostRepaint() {
   const std::uint64_t one = 1;
   // A full counter (EAGAIN) means a repaint is pending anyway.
   return ::write(repaint_fd_, &one, sizeof one) == sizeof one || errno == EAGAIN;
 }
 
-void FormWindow::RepaintRequested() {
+void QtWindow::RepaintRequested() {
   // Reading resets the counter; how many requests came does not matter.
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t got = ::read(repaint_fd_, &count, sizeof count);
@@ -97,7 +96,7 @@ QImage* BackingImage(QWidget& widget, const QPainter& painter) {
 // The frame goes 1:1 onto the window's device pixels: expanded straight into
 // the window's backing store where that is a 32-bit image, else into one
 // image kept for it and drawn from there. Nothing is allocated per frame.
-void FormWindow::paintEvent(QPaintEvent* event) {
+void QtWindow::paintEvent(QPaintEvent* event) {
   // The copy of the shared pointer keeps the pixels alive while they are painted.
   const TFormCanvas::Surface surface = form_.Canvas->CopySurface();
   const qreal ratio = devicePixelRatioF();
@@ -131,49 +130,49 @@ void FormWindow::paintEvent(QPaintEvent* event) {
   for (const QRect& part : background) painter.fillRect(part, colour);
 }
 
-void FormWindow::moveEvent(QMoveEvent*) { KeepOuterSize(); }
+void QtWindow::moveEvent(QMoveEvent*) { KeepOuterSize(); }
 
-void FormWindow::AwaitFrame() {
+void QtWindow::AwaitFrame() {
   frame_wait_.start();
   frame_watch_.start(50);
 }
 
-void FormWindow::LookForFrame() {
+void QtWindow::LookForFrame() {
   if (KeepOuterSize() || frame_wait_.hasExpired(5000)) frame_watch_.stop();
 }
 
-void FormWindow::AwaitFullScreenChange() {
+void QtWindow::AwaitFullScreenChange() {
   full_screen_wait_.start();
   full_screen_watch_.start(10);
 }
 
-void FormWindow::LookAtFullScreenChange() {
+void QtWindow::LookAtFullScreenChange() {
   if (!FullScreenChangeDone() && !full_screen_wait_.hasExpired(1000)) return;
   full_screen_watch_.stop();
   FullScreenChangeEnded();
 }
 
-void FormWindow::resizeEvent(QResizeEvent*) {
+void QtWindow::resizeEvent(QResizeEvent*) {
   input_.Resized({DevicePixels(form_.ClientWidth), DevicePixels(form_.ClientHeight)});
 }
 
-void FormWindow::mousePressEvent(QMouseEvent* event) {
+void QtWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) input_.LeftButtonDown();
 }
 
-void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+void QtWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     input_.LeftButtonUp(rect().contains(event->position().toPoint()));
   }
 }
 
-void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+void QtWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) input_.LeftButtonDoubleClick();
 }
 
 // Active again, the window gives the keyboard where the rule says; Qt then
 // focuses the window's focus widget, which that made it.
-bool FormWindow::event(QEvent* event) {
+bool QtWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) {
     const TControl* had_it = nullptr;
     for (const TControl* control : form_.Controls()) {
@@ -187,7 +186,7 @@ bool FormWindow::event(QEvent* event) {
 }
 
 // A key the program does not take goes on, as Qt does with keys a widget ignores.
-void FormWindow::keyPressEvent(QKeyEvent* event) {
+void QtWindow::keyPressEvent(QKeyEvent* event) {
   const bool taken = input_.KeyDown(VirtualKeyOf(event->key()), event->isAutoRepeat());
   const QList<uint> text = event->text().toUcs4();
   if (!text.isEmpty()) input_.CharacterTyped(text.front());
@@ -195,7 +194,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 // Qt hides the window once the event is accepted and over.
-void FormWindow::closeEvent(QCloseEvent* event) {
+void QtWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   input_.Close([this, event] {
     BeforeHiding(*this);
@@ -203,14 +202,12 @@ void FormWindow::closeEvent(QCloseEvent* event) {
   });
 }
 
-void FormWindow::hideEvent(QHideEvent* event) {
+void QtWindow::hideEvent(QHideEvent* event) {
   if (event->spontaneous()) return;
   // Not in closeEvent: a window closed there is destroyed after it, and
   // leaving full screen before it hides would release its surface twice
   // (Wayland aborts).
   input_.Hidden();
 }
-
-FormInput& InputOf(TForm& form) { return FormWindow::Of(form).Input(); }
 
 }  // namespace platform

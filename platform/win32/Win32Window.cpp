@@ -1,7 +1,7 @@
 // The Win32 window behind a form: its making, its window procedure and the
 // input it hands on; where it goes (FormPlacement.cpp), how it is painted
 // (FormPaint.cpp) and its scale (FormScale.cpp) stand beside it.
-#include "platform/win32/private/FormWindow.h"
+#include "platform/win32/private/Win32Window.h"
 
 #include <windows.h>
 
@@ -18,7 +18,7 @@ namespace platform {
 
 // The window procedure reaches this object only once it is complete: the
 // messages of the window's creation go to the default procedure.
-FormWindow::FormWindow(TForm& form) : form_(form), input_(form) {
+Win32Window::Win32Window(TForm& form) : form_(form), input_(form) {
   // The form sets its border icons after this; ApplyStyle follows then.
   hwnd_ = CreateWindowExW(0, kFormClass, L"", FormStyle(TBorderIcons() << biSystemMenu),
                           CW_USEDEFAULT, CW_USEDEFAULT, 200, 200, nullptr, nullptr,
@@ -28,45 +28,45 @@ FormWindow::FormWindow(TForm& form) : form_(form), input_(form) {
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-FormWindow::~FormWindow() {
+Win32Window::~Win32Window() {
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   DestroyWindow(hwnd_);
   if (font_) DeleteObject(font_);
   if (background_) DeleteObject(background_);
 }
 
-bool FormWindow::PostRepaint() { return PostMessageW(hwnd_, kRepaintMessage, 0, 0) != 0; }
+bool Win32Window::PostRepaint() { return PostMessageW(hwnd_, kRepaintMessage, 0, 0) != 0; }
 
-TControl* FormWindow::ControlOf(HWND child) const {
+TControl* Win32Window::ControlOf(HWND child) const {
   for (TControl* control : form_.Controls()) {
     if (Win32ControlOf(*control).Handle() == child) return control;
   }
   return nullptr;
 }
 
-LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* window = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+LRESULT CALLBACK Win32Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
   return window->Handle(message, wparam, lparam);
 }
 
-void FormWindow::Closing() {
+void Win32Window::Closing() {
   input_.Close([this] { Hide(); });
 }
 
 // Alt and F10 come as WM_SYSKEYDOWN: a key the program does not take goes
 // on to the default procedure, which makes Alt+F4 a close and F10 the menu.
-bool FormWindow::KeyDown(WPARAM wparam, LPARAM lparam) {
+bool Win32Window::KeyDown(WPARAM wparam, LPARAM lparam) {
   const bool repeated = (lparam & (1 << 30)) != 0;
   return input_.KeyDown(static_cast<std::uint16_t>(wparam), repeated);
 }
 
-void FormWindow::Command(WPARAM wparam, LPARAM lparam) {
+void Win32Window::Command(WPARAM wparam, LPARAM lparam) {
   TControl* control = ControlOf(reinterpret_cast<HWND>(lparam));
   if (control) Win32ControlOf(*control).Command(HIWORD(wparam));
 }
 
-LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT:
       Paint();
@@ -157,7 +157,5 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   }
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
-
-FormInput& InputOf(TForm& form) { return FormWindow::Of(form).Input(); }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // A form's box on the page: the page's events for it go through the shared
 // rules of a form's input, and its canvas's surface is shown on the page's
 // canvas 1:1, one device pixel for each of the frame's pixels (Presenter).
-#include "platform/web/private/FormWindow.h"
+#include "platform/web/private/PageWindow.h"
 
 #include <emscripten/emscripten.h>
 
@@ -17,34 +17,32 @@
 
 namespace platform {
 
-FormWindow::FormWindow(TForm& form)
+PageWindow::PageWindow(TForm& form)
     : form_(form), id_(ondrava_form_create()), input_(form), presenter_(id_) {
-  PageIds<FormWindow>::Add(id_, *this);
+  PageIds<PageWindow>::Add(id_, *this);
 }
 
-FormWindow::~FormWindow() {
-  PageIds<FormWindow>::Remove(id_);
+PageWindow::~PageWindow() {
+  PageIds<PageWindow>::Remove(id_);
   ondrava_form_destroy(id_);
 }
 
-FormWindow* FormWindow::WithId(int id) { return PageIds<FormWindow>::Find(id); }
+PageWindow* PageWindow::WithId(int id) { return PageIds<PageWindow>::Find(id); }
 
-void FormWindow::Close() {
+void PageWindow::Close() {
   input_.Close([this] { form_.Visible = false; });
 }
 
-void FormWindow::Paint() {
+void PageWindow::Paint() {
   form_.Canvas->RepaintDelivered();
   presenter_.Present(form_.Canvas->CopySurface());
 }
 
-int FormWindow::KeyboardControl() const {
+int PageWindow::KeyboardControl() const {
   const TControl* had_it = ControlWithId(form_, ondrava_form_last_control(id_));
   const TControl* to = KeyboardOnActivation(form_, had_it);
   return to ? PageControlOf(*to).Id() : 0;
 }
-
-FormInput& InputOf(TForm& form) { return FormWindow::Of(form).Input(); }
 
 }  // namespace platform
 
@@ -53,7 +51,7 @@ namespace {
 
 template <class TAction>
 void WithWindow(int id, TAction action) {
-  if (platform::FormWindow* window = platform::FormWindow::WithId(id)) action(*window);
+  if (platform::PageWindow* window = platform::PageWindow::WithId(id)) action(*window);
 }
 
 }  // namespace
@@ -61,7 +59,7 @@ void WithWindow(int id, TAction action) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_left_button(int form, int what, int inside) {
-  WithWindow(form, [&](platform::FormWindow& window) {
+  WithWindow(form, [&](platform::PageWindow& window) {
     if (what == platform::PageLeftButton::down) window.Input().LeftButtonDown();
     if (what == platform::PageLeftButton::up) window.Input().LeftButtonUp(inside != 0);
     if (what == platform::PageLeftButton::doubleClick) window.Input().LeftButtonDoubleClick();
@@ -71,7 +69,7 @@ EMSCRIPTEN_KEEPALIVE void ondrava_web_left_button(int form, int what, int inside
 // Whether the program took the key; one it leaves goes on to the browser.
 EMSCRIPTEN_KEEPALIVE int ondrava_web_key_down(int form, int virtual_key, int repeated) {
   bool taken = false;
-  WithWindow(form, [&](platform::FormWindow& window) {
+  WithWindow(form, [&](platform::PageWindow& window) {
     taken = window.Input().KeyDown(static_cast<std::uint16_t>(virtual_key), repeated != 0);
   });
   return taken ? 1 : 0;
@@ -83,7 +81,7 @@ EMSCRIPTEN_KEEPALIVE int ondrava_web_key_down(int form, int virtual_key, int rep
 // button's index, or 0 for nowhere.
 EMSCRIPTEN_KEEPALIVE int ondrava_web_tab(int form, int from, int from_button, int buttons,
                                          int backwards) {
-  const platform::FormWindow* window = platform::FormWindow::WithId(form);
+  const platform::PageWindow* window = platform::PageWindow::WithId(form);
   if (!window) return 0;
   const std::vector<TControl*> stops = platform::TabStops(window->Form());
   const TControl* had_it = platform::ControlWithId(window->Form(), from);
@@ -99,37 +97,37 @@ EMSCRIPTEN_KEEPALIVE int ondrava_web_tab(int form, int from, int from_button, in
 }
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_character(int form, int character) {
-  WithWindow(form, [&](platform::FormWindow& window) {
+  WithWindow(form, [&](platform::PageWindow& window) {
     window.Input().CharacterTyped(static_cast<char32_t>(character));
   });
 }
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_close(int form) {
-  WithWindow(form, [&](platform::FormWindow& window) { window.Close(); });
+  WithWindow(form, [&](platform::PageWindow& window) { window.Close(); });
 }
 
 // The client area's device pixels, while the form is shown.
 EMSCRIPTEN_KEEPALIVE void ondrava_web_resized(int form, int width, int height) {
-  WithWindow(form, [&](platform::FormWindow& window) {
+  WithWindow(form, [&](platform::PageWindow& window) {
     window.Input().Resized({platform::DevicePixels(width), platform::DevicePixels(height)});
   });
 }
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_paint(int form) {
-  WithWindow(form, [&](platform::FormWindow& window) { window.Paint(); });
+  WithWindow(form, [&](platform::PageWindow& window) { window.Paint(); });
 }
 
 // What a measured present cost the page's thread, to the next task.
 EMSCRIPTEN_KEEPALIVE void ondrava_web_presented(int form, double ms) {
-  WithWindow(form, [&](platform::FormWindow& window) { window.Presenter().Measured(ms); });
+  WithWindow(form, [&](platform::PageWindow& window) { window.Presenter().Measured(ms); });
 }
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_gl_lost(int form) {
-  WithWindow(form, [&](platform::FormWindow& window) { window.Presenter().Lost(); });
+  WithWindow(form, [&](platform::PageWindow& window) { window.Presenter().Lost(); });
 }
 
 EMSCRIPTEN_KEEPALIVE void ondrava_web_gl_restored(int form) {
-  WithWindow(form, [&](platform::FormWindow& window) { window.Presenter().Restored(); });
+  WithWindow(form, [&](platform::PageWindow& window) { window.Presenter().Restored(); });
 }
 
 }  // extern "C"
