@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/pure/Color.h"
 #include "platform/web/private/Page.h"
 #include "platform/web/private/PageControl.h"
 #include "platform/web/private/PageIds.h"
@@ -35,7 +36,7 @@ void PageWindow::Close() {
 
 void PageWindow::Paint() {
   form_.Canvas->RepaintDelivered();
-  presenter_.Present(form_.Canvas->CopySurface());
+  presenter_.Present(form_.Canvas->CopySurface(), ColorToPixel(form_.Color) & 0xFFFFFFu);
 }
 
 int PageWindow::KeyboardControl() const {

@@ -121,9 +121,9 @@ int Presenter::LayerOf(const PixelBuffer& pixels) const {
   return -1;
 }
 
-void Presenter::Present(const TFormCanvas::Surface& surface) {
+void Presenter::Present(const TFormCanvas::Surface& surface, std::uint32_t background) {
   if (!surface.pixels) {
-    ondrava_form_clear(form_);
+    ondrava_form_clear(form_, background);
     return;
   }
   if (choice_.Measuring()) ondrava_present_measure(form_);

@@ -164,14 +164,15 @@ mergeInto(LibraryManager.library, {
   },
 
   ondrava_form_clear__deps: ['$OndravaPage'],
-  ondrava_form_clear: function (id) {
+  ondrava_form_clear: function (id, rgb) {
     const form = OndravaPage.forms.get(id);
     if (!form.canvas) return;
     if (form.canvas === form.canvas2d) {
-      form.context.clearRect(0, 0, form.canvas.width, form.canvas.height);
+      form.context.fillStyle = '#' + (rgb >>> 0).toString(16).padStart(6, '0');
+      form.context.fillRect(0, 0, form.canvas.width, form.canvas.height);
     } else {
       const gl = form.webgl.gl;
-      gl.clearColor(0, 0, 0, 1);
+      gl.clearColor(((rgb >>> 16) & 255) / 255, ((rgb >>> 8) & 255) / 255, (rgb & 255) / 255, 1);
       gl.clear(gl.COLOR_BUFFER_BIT);
     }
   },

@@ -18,6 +18,8 @@ mergeInto(LibraryManager.library, {
     uncover: function () {
       const cover = document.getElementById('ondrava-progress');
       cover.removeEventListener('keydown', OndravaProgress.key, true);
+      // The focus leaves with the cover now, not at the browser's next rendering.
+      if (cover.contains(document.activeElement)) document.activeElement.blur();
       cover.hidden = true;
     },
     // Keys go to the box alone, and Tab stays on its one button; Esc is
@@ -30,8 +32,10 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  ondrava_progress_covered: function () { return document.getElementById('ondrava-progress').hidden ? 0 : 1; },
+
   ondrava_progress_open__deps: ['$OndravaProgress'],
-  ondrava_progress_open: function (name, parts) {
+  ondrava_progress_open: function (name, parts, cover) {
     document.getElementById('ondrava-progress-name').textContent = UTF8ToString(name);
     document.getElementById('ondrava-progress-text').textContent = '';
     const bar = document.getElementById('ondrava-progress-bar');
@@ -40,6 +44,7 @@ mergeInto(LibraryManager.library, {
     const cancel = document.getElementById('ondrava-progress-cancel');
     cancel.onclick = function () { OndravaProgress.cancelled = true; };
     OndravaProgress.cancelled = false;
+    if (cover) OndravaProgress.cover();
     document.getElementById('ondrava-progress').classList.remove('ondrava-progress-clear');
     cancel.focus();
     OndravaProgress.open = OndravaProgress.next++;
@@ -55,9 +60,13 @@ mergeInto(LibraryManager.library, {
   },
 
   ondrava_progress_close__deps: ['$OndravaProgress'],
-  ondrava_progress_close: function (box) {
+  ondrava_progress_close: function (box, uncover) {
     if (box !== OndravaProgress.open) return;
     OndravaProgress.open = 0;
+    if (uncover) {
+      OndravaProgress.uncover();
+      return;
+    }
     const cover = document.getElementById('ondrava-progress');
     cover.classList.add('ondrava-progress-clear');
     cover.focus();

@@ -48,7 +48,8 @@ void ondrava_form_request_paint(int form);
 // Puts `rgba` (width × height, four bytes a pixel) at (x, y) of the client
 // area, on the 2D canvas, which the client area then shows.
 void ondrava_form_put(int form, const std::uint8_t* rgba, int x, int y, int width, int height);
-void ondrava_form_clear(int form);
+// Fills the client area's picture with `rgb` (0xRRGGBB), the form's colour.
+void ondrava_form_clear(int form, std::uint32_t rgb);
 
 // The form's WebGL2 (page_canvas.js), on a canvas of its own: made with the
 // colours of a frame's bits 0 and 1 (0xRRGGBB); 0 where the page has none.
@@ -100,9 +101,13 @@ void ondrava_program_ended();
 
 // The modal progress box (page_progress.js): opened with the work's name and
 // its parts; shown, it answers 1 once Abbrechen was chosen.
-int ondrava_progress_open(const char* name, int parts);
+// Whether long work's cover lies over the page (page_progress.js).
+int ondrava_progress_covered();
+// The box, on long work's cover, or with `cover` on a cover of its own.
+int ondrava_progress_open(const char* name, int parts, int cover);
 int ondrava_progress_show(int box, int done, const char* text);
-void ondrava_progress_close(int box);
+// Closes the box, and with `uncover` its own cover.
+void ondrava_progress_close(int box, int uncover);
 // Holds the screen awake (1) or lets it go (0).
 void ondrava_screen_awake(int awake);
 // Runs ondrava_web_long_work_task in tasks of its own until it answers 0.

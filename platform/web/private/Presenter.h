@@ -23,8 +23,9 @@ class Presenter {
   explicit Presenter(int form);
 
   void Prepare(TFormCanvas::Frames frames);
-  // Shows the surface (or nothing, for a surface without pixels).
-  void Present(const TFormCanvas::Surface& surface);
+  // Shows the surface, or the background colour (0xRRGGBB) for a surface
+  // without pixels.
+  void Present(const TFormCanvas::Surface& surface, std::uint32_t background);
 
   // The page's reports: what the last measured present cost, and the
   // context of WebGL2 lost or back.
