@@ -112,6 +112,8 @@ bool WaitCursorShown() {
   return cursor && cursor->shape() == Qt::WaitCursor;
 }
 
+int CaptionButtonStops(const TForm&) { return 0; }
+
 const TControl* NextInTabOrder(const TControl& control) {
   const QWidget* next = WidgetOf(control).nextInFocusChain();
   TForm& form = control.ParentForm();

@@ -105,6 +105,8 @@ ScreenSize ScreenOf(const TForm& form) {
 // The cursor the thread has set, which Windows shows over its windows.
 bool WaitCursorShown() { return GetCursor() == LoadCursorW(nullptr, IDC_WAIT); }
 
+int CaptionButtonStops(const TForm&) { return 0; }
+
 const TControl* NextInTabOrder(const TControl& control) {
   const HWND hwnd = Win32ControlOf(control).Handle();
   const HWND next = GetNextDlgTabItem(GetParent(hwnd), hwnd, FALSE);

@@ -49,6 +49,9 @@ bool WaitCursorShown();
 // The form's control that has the keyboard, once the window system's
 // pending events are handled; null while none of them has it.
 const TControl* KeyboardControl(TForm& form);
+// How many stops of the window's own Tab's round has after the controls:
+// the page's caption buttons; none on a desktop, whose title bar Tab skips.
+int CaptionButtonStops(const TForm& form);
 // The control that Tab moves the focus to from `control`, or null.
 const TControl* NextInTabOrder(const TControl& control);
 // The width in control units that the control's caption takes in the font it is drawn with.

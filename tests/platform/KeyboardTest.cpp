@@ -98,7 +98,8 @@ TEST(Keyboard, TabGoesRoundTheEnabledControlsInTheTabOrder) {
 
 // The real Tab key, through the window system's own round (its focus chain
 // or dialog manager, which the tab order is given to): the enabled controls
-// in the tab order, no stop of the window's own, a label none, round again.
+// in the tab order, a label none, the window's own stops where it has any
+// (the page's caption buttons), round again.
 TEST(Keyboard, TheTabKeyGoesRoundTheEnabledControlsInTheTabOrder) {
   TForm form;
   TButton b0{form}, b1{form}, b2{form}, disabled{form};
@@ -121,7 +122,10 @@ TEST(Keyboard, TheTabKeyGoesRoundTheEnabledControlsInTheTabOrder) {
         [&] { return platform::test_input::KeyboardControl(form) == control; });
   };
   ASSERT_TRUE(keyboard_on(&b2));
-  for (const TControl* next : std::initializer_list<const TControl*>{&bar, &b0, &b1, &b2, &bar}) {
+  std::vector<const TControl*> round{&bar, &b0, &b1};
+  round.insert(round.end(), platform::test_input::CaptionButtonStops(form), nullptr);
+  round.insert(round.end(), {&b2, &bar});
+  for (const TControl* next : round) {
     platform::test_input::PressTab(form);
     EXPECT_TRUE(keyboard_on(next)) << "Tab from " << platform::test_input::KeyboardControl(form);
   }
