@@ -107,7 +107,7 @@ EMSCRIPTEN_KEEPALIVE void ondrava_web_close(int form) {
   WithWindow(form, [&](platform::PageWindow& window) { window.Close(); });
 }
 
-// The client area's device pixels, while the form is shown.
+// The client area's device pixels; FormInput passes on a shown window's change only.
 EMSCRIPTEN_KEEPALIVE void ondrava_web_resized(int form, int width, int height) {
   WithWindow(form, [&](platform::PageWindow& window) {
     window.Input().Resized({platform::DevicePixels(width), platform::DevicePixels(height)});

@@ -28,11 +28,11 @@ mergeInto(LibraryManager.library, {
       }
       return OndravaPlacement.outer(form);
     },
-    // The client area's device pixels changed while the box is shown: the
-    // canvas takes the new size and the program hears of it (FormInput
-    // passes on a change only).
+    // The client area's device pixels changed: the canvas takes the new size
+    // and the program hears of it (FormInput passes on a change of a shown
+    // window only).
     sizeChanged: function (form) {
-      if (!form.visible || OndravaPage.ended) return;
+      if (OndravaPage.ended) return;
       const device = OndravaForms.clientDevice(form);
       // A canvas given its size again is cleared: only a new size is given.
       const canvas = form.canvas;
@@ -357,6 +357,8 @@ mergeInto(LibraryManager.library, {
     if (!place) form.userWidth = form.userHeight = null;
     if (form.visible) OndravaPlacement.shown(form);
     else OndravaPlacement.layout(form);
+    // A size the program sets is told at once, as a desktop's window system does.
+    if (!place) OndravaForms.sizeChanged(form);
   },
 
   ondrava_form_state__deps: ['$OndravaPage'],

@@ -50,7 +50,6 @@ void Win32Window::Show(bool with_focus) {
     if (!with_focus && command == SW_SHOWNORMAL) command = SW_SHOWNOACTIVATE;
     ShowWindow(hwnd_, command);
     pending_show_ = SW_SHOWNORMAL;
-    if (resize_pending_) Resized();
   }
   SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | (with_focus ? 0 : SWP_NOACTIVATE));
@@ -141,10 +140,9 @@ void Win32Window::PlaceControls() {
   for (TControl* control : form_.Controls()) control->ParentResized();
 }
 
-// A hidden window reports its new size when it is shown: a build that shows
-// it reads the size itself, and nothing is rebuilt for a window nobody sees.
+// A change to or from full screen reports several sizes: only its last one counts.
 void Win32Window::Resized() {
-  if (!IsWindowVisible(hwnd_) || changing_full_screen_) {
+  if (changing_full_screen_) {
     resize_pending_ = true;
     return;
   }

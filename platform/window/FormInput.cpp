@@ -51,8 +51,10 @@ void FormInput::Hidden() {
   form_.Native().LeaveFullScreenUnseen();
 }
 
+// A hidden window's size is no resize: nothing is rebuilt for a window
+// nobody sees, and the one that shows it reads the size (SizeShown).
 void FormInput::Resized(DeviceSize client) {
-  if (reported_ == client) return;
+  if (reported_ == client || !form_.Visible) return;
   SizeShown(client);
   if (form_.OnResize) Dispatch([this] { form_.OnResize(&form_); });
 }

@@ -12,7 +12,8 @@
 //   showed when it hid, and out of full screen: it leaves full screen as it
 //   hides, unseen, to the place, size and state it had before;
 // - a resize is reported when the client area's size changed from the one
-//   last reported or shown, not for every event the system sends.
+//   last reported or shown, not for every event the system sends, and not
+//   while the window is hidden: it is shown at its size.
 #pragma once
 
 #include <cstdint>

@@ -51,6 +51,7 @@ TEST(Form, AResizeIsReportedWhenTheClientSizeChanged) {
   TForm form;
   int reports = 0;
   form.OnResize = [&](TObject*) { ++reports; };
+  form.Show();
   platform::FormInput input(form);
   struct Step {
     bool shown;

@@ -71,3 +71,26 @@ TEST(HiddenForm, LeavesFullScreenAndComesBackAsItWasBefore) {
         << ": " << form.ClientWidth << " × " << form.ClientHeight;
   }
 }
+
+// A hidden window's new size is no resize: nothing is rebuilt for a window
+// nobody sees, and the one that shows it reads the size it is shown at. A
+// size the shown window takes is one.
+TEST(HiddenForm, ANewSizeWhileHiddenIsNoResizeAndTheShownWindowsIsOne) {
+  TForm form;
+  int resizes = 0;
+  form.OnResize = [&](TObject*) { ++resizes; };
+  form.ClientWidth = 120;
+  form.ClientHeight = 80;
+  form.Show();
+  ASSERT_TRUE(testing_support::Eventually([&] { return form.ClientWidth == 120; }));
+  form.Visible = false;
+  resizes = 0;
+  form.ClientWidth = 150;
+  form.ClientHeight = 90;
+  form.Show();
+  ASSERT_TRUE(testing_support::Eventually([&] { return form.ClientWidth == 150; }));
+  // The shown window's own resize comes after any word of the hidden one's.
+  form.ClientWidth = 170;
+  ASSERT_TRUE(testing_support::Eventually([&] { return resizes > 0; })) << "resized while shown";
+  EXPECT_EQ(resizes, 1) << "resized while hidden, then shown, then resized";
+}

@@ -104,8 +104,8 @@ class Win32Window : public NativeWindow {
   COLORREF background_colour_ = 0;
   std::optional<WINDOWPLACEMENT> before_full_screen_;
   int pending_show_ = SW_SHOWNORMAL;
-  // A hidden window's resize waits until it is shown; one during a change to
-  // or from full screen, which reports several, until the change is done.
+  // A resize during a change to or from full screen, which reports several,
+  // waits until the change is done.
   bool resize_pending_ = false;
   bool changing_full_screen_ = false;
   HWND last_focus_ = nullptr;  // the control that had the keyboard when the window lost it
