@@ -123,6 +123,14 @@ const TControl* NextInTabOrder(const TControl& control) {
   return nullptr;
 }
 
+const TControl* LabelOf(const TControl& control) {
+  for (const TControl* other : control.ParentForm().Controls()) {
+    const auto* label = qobject_cast<const QLabel*>(&WidgetOf(*other));
+    if (label && label->buddy() == &WidgetOf(control)) return other;
+  }
+  return nullptr;
+}
+
 int CaptionWidth(const TControl& control) {
   const QWidget& widget = WidgetOf(control);
   QString text;

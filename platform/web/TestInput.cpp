@@ -26,6 +26,7 @@ int ondrava_test_focused_control();
 int ondrava_test_caption_buttons(int form);
 int ondrava_test_next_in_tab_order(int control);
 int ondrava_test_caption_width(int control);
+int ondrava_test_label_of(int control);
 }
 
 namespace {
@@ -93,6 +94,10 @@ int CaptionButtonStops(const TForm& form) { return ondrava_test_caption_buttons(
 
 const TControl* NextInTabOrder(const TControl& control) {
   return ControlWithId(control.ParentForm(), ondrava_test_next_in_tab_order(ControlId(control)));
+}
+
+const TControl* LabelOf(const TControl& control) {
+  return ControlWithId(control.ParentForm(), ondrava_test_label_of(ControlId(control)));
 }
 
 int CaptionWidth(const TControl& control) { return ondrava_test_caption_width(ControlId(control)); }

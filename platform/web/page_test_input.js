@@ -105,6 +105,14 @@ mergeInto(LibraryManager.library, {
     return reached && reached !== element && reached.dataset && reached.dataset.control ? +reached.dataset.control : 0;
   },
 
+  // The page number of the label that names the control, or 0.
+  ondrava_test_label_of__deps: ['$OndravaPage'],
+  ondrava_test_label_of: function (control) {
+    const id = OndravaPage.controls.get(control).element.getAttribute('aria-labelledby');
+    const label = id && document.getElementById(id);
+    return label && label.dataset.control ? +label.dataset.control : 0;
+  },
+
   // The caption's laid-out width, condensed as shown, in whole CSS pixels; a
   // hidden form's box is laid out unseen for it.
   ondrava_test_caption_width__deps: ['$OndravaPage'],

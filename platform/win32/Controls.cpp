@@ -210,6 +210,21 @@ void Win32Control::Place(const ControlBounds& bounds) {
              window.Scaled(bounds.width).Count(), window.Scaled(bounds.height).Count(), TRUE);
 }
 
+void Win32Control::NameFor(NativeControl* control) {
+  named_ = static_cast<const Win32Control*>(control);
+  StandBeforeNamed();
+}
+
+// SetWindowPos puts a window after the one it is given: here, after the
+// named control's predecessor.
+void Win32Control::StandBeforeNamed() const {
+  if (!named_) return;
+  const HWND before = GetWindow(named_->Handle(), GW_HWNDPREV);
+  if (before == hwnd_) return;
+  SetWindowPos(hwnd_, before ? before : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void Win32Control::Enable(bool enabled) { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
 
 // A label's text is measured in the form's font, so the label has that font first.

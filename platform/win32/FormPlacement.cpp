@@ -133,6 +133,7 @@ void Win32Window::ChainTabOrder(const std::vector<TControl*>& ordered) {
     SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     after = child;
   }
+  for (const TControl* control : form_.Controls()) Win32ControlOf(*control).StandBeforeNamed();
 }
 
 void Win32Window::PlaceControls() {

@@ -113,6 +113,15 @@ const TControl* NextInTabOrder(const TControl& control) {
   return Win32Window::Of(control.ParentForm()).ControlOf(next);
 }
 
+// As assistive technology reads it: the static just before the control in the z-order.
+const TControl* LabelOf(const TControl& control) {
+  const HWND before = GetWindow(Win32ControlOf(control).Handle(), GW_HWNDPREV);
+  wchar_t window_class[16] = {};
+  if (!before || !GetClassNameW(before, window_class, 16)) return nullptr;
+  if (lstrcmpiW(window_class, L"Static") != 0) return nullptr;
+  return Win32Window::Of(control.ParentForm()).ControlOf(before);
+}
+
 int CaptionWidth(const TControl& control) {
   const HWND hwnd = Win32ControlOf(control).Handle();
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');

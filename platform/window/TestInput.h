@@ -54,6 +54,8 @@ const TControl* KeyboardControl(TForm& form);
 int CaptionButtonStops(const TForm& form);
 // The control that Tab moves the focus to from `control`, or null.
 const TControl* NextInTabOrder(const TControl& control);
+// The label that names the control for assistive technology, or null.
+const TControl* LabelOf(const TControl& control);
 // The width in control units that the control's caption takes in the font it is drawn with.
 int CaptionWidth(const TControl& control);
 

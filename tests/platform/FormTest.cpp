@@ -71,15 +71,11 @@ TEST(Form, AResizeIsReportedWhenTheClientSizeChanged) {
   }
 }
 
-// What assistive technology is told: a label names its control, a window its
-// caption and what it shows.
-TEST(Form, ALabelNamesItsControlAndAWindowWhatItShows) {
+// What assistive technology is told of a window: its caption and what it
+// shows (Windows names a window by its title alone).
+TEST(Form, AWindowIsNamedByItsCaptionAndWhatItShows) {
   TForm form;
   form.Caption = "Ondrava";
-  TLabel label(form);
-  TTrackBar bar(form);
-  label.FocusControl = &bar;
-  EXPECT_EQ(static_cast<QLabel&>(W(label)).buddy(), &W(bar));
   form.AccessibleName = "Bedienfeld";
   EXPECT_EQ(platform::QtWindow::Of(form).accessibleName(), QString("Ondrava – Bedienfeld"));
   EXPECT_EQ(std::string(form.AccessibleName), "Bedienfeld");

@@ -10,9 +10,10 @@
 namespace platform {
 
 // A control's child window on its form's window: a static text, a push
-// button or a trackbar. Implements all of NativeControl; a label needs no
-// name of its own for the control it is for, as a static names the control
-// that follows it in the tab order already.
+// button or a trackbar. Implements all of NativeControl. Assistive
+// technology names a control without text of its own by the static just
+// before it in the z-order: a label stands there, before the control it is
+// for, whatever the tab order.
 class Win32Control : public NativeControl {
  public:
   Win32Control(TForm& form, ControlKind kind, ControlInput input);
@@ -23,7 +24,7 @@ class Win32Control : public NativeControl {
   void SetText(const std::string& caption) override;
   int CaptionWidthAt(const std::string& caption, int percent) override;
   void Condense(int percent) override;
-  void NameFor(NativeControl*) override {}
+  void NameFor(NativeControl* control) override;
   void ShowSlider(const SliderLook& look) override;
 
   HWND Handle() const { return hwnd_; }
@@ -32,6 +33,9 @@ class Win32Control : public NativeControl {
   void Command(WORD code);
   void Scrolled();
   SliderInput& Slider() const { return *input_.slider; }
+  // A label's control, or none; the label placed just before it again.
+  const Win32Control* Named() const { return named_; }
+  void StandBeforeNamed() const;
   // The width of `text` in the control's font, in device pixels.
   int TextWidth(const std::wstring& text) const;
 
@@ -44,6 +48,7 @@ class Win32Control : public NativeControl {
   const ControlKind kind_;
   const ControlInput input_;
   HWND hwnd_ = nullptr;
+  const Win32Control* named_ = nullptr;
   // The narrower font of a caption that would not fit in the form's.
   HFONT condensed_font_ = nullptr;
 };
