@@ -16,8 +16,11 @@ class PageOwnerWindow : public OwnerWindow {
   bool Shown() const override {
     return PageWindow::WithId(form_) && ondrava_form_visible(form_) != 0;
   }
-  // The control the keyboard goes to on the form, as on any activation.
+  // The control the keyboard goes to on the form, as on any activation;
+  // from the closed box's cover or from nowhere only: another part of the
+  // page the user went to in the meantime keeps it.
   void TakeKeyboard() override {
+    if (ondrava_keyboard_place() == PageKeyboard::elsewhere) return;
     if (const PageWindow* window = PageWindow::WithId(form_)) {
       ondrava_form_take_keyboard(form_, window->KeyboardControl());
     }
@@ -30,8 +33,8 @@ class PageOwnerWindow : public OwnerWindow {
 }  // namespace
 
 std::unique_ptr<OwnerWindow> ActiveWindow() {
-  const int form = ondrava_active_form();
-  if (!form) return nullptr;
+  const int form = ondrava_keyboard_place();
+  if (form <= 0) return nullptr;
   return std::make_unique<PageOwnerWindow>(form);
 }
 

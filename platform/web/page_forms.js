@@ -285,21 +285,20 @@ mergeInto(LibraryManager.library, {
     return OndravaPage.forms.get(id).lastControl || 0;
   },
 
-  ondrava_active_form__deps: ['$OndravaPage'],
-  ondrava_active_form: function () {
+  // Where the keyboard is: a form's id, or a PageKeyboard place.
+  ondrava_keyboard_place__deps: ['$OndravaPage'],
+  ondrava_keyboard_place: function () {
     const active = document.activeElement;
+    const places = OndravaCodes.PageKeyboard;
+    if (!active || active === document.body) return places.nowhere;
     for (const form of OndravaPage.forms.values()) {
-      if (active && form.element.contains(active)) return form.id;
+      if (form.element.contains(active)) return form.id;
     }
-    return 0;
+    return active.id === 'ondrava-progress' ? places.cover : places.elsewhere;
   },
 
-  // From the closed box's cover or from nowhere only: another part of the
-  // page the user went to in the meantime keeps it.
   ondrava_form_take_keyboard__deps: ['$OndravaForms'],
   ondrava_form_take_keyboard: function (id, control) {
-    const active = document.activeElement;
-    if (active && active !== document.body && active.id !== 'ondrava-progress') return;
     OndravaForms.giveKeyboard(OndravaPage.forms.get(id), control);
   },
 

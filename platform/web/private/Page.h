@@ -28,10 +28,10 @@ void ondrava_form_set_border_icons(int form, int maximize, int minimize);
 void ondrava_form_show(int form, int with_focus, int control);
 // The control that had the keyboard last on the form, or 0.
 int ondrava_form_last_control(int form);
-// The form whose element has the keyboard, or 0.
-int ondrava_active_form();
-// Gives the keyboard to the form's control (0: the form itself), if the page's
-// box left it nowhere.
+// Where the keyboard is: the id of the form whose element has it, or a
+// PageKeyboard place (nowhere, long work's cover, another part of the page).
+int ondrava_keyboard_place();
+// Gives the keyboard to the form's control (0: the form itself).
 void ondrava_form_take_keyboard(int form, int control);
 void ondrava_form_hide(int form);
 int ondrava_form_visible(int form);
