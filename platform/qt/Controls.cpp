@@ -111,9 +111,9 @@ void QtControl::SetText(const std::string& caption) {
   }
 }
 
-int QtControl::CaptionWidthAt(const std::string& caption, int percent) {
+LogicalPixels QtControl::CaptionWidthAt(const std::string& caption, int percent) {
   const QFont font = percent == 100 ? MappedFont(*form_.Font) : CondensedFont(*form_.Font, percent);
-  return QFontMetrics(font).horizontalAdvance(QString::fromStdString(caption));
+  return LogicalPixels(QFontMetrics(font).horizontalAdvance(QString::fromStdString(caption)));
 }
 
 void QtControl::Condense(int percent) { widget_->setFont(CondensedFont(*form_.Font, percent)); }
@@ -139,8 +139,6 @@ void QtControl::ShowSlider(const SliderLook& look) {
                                              QSlider::TicksBothSides};
   slider->setTickPosition(positions[look.tick_marks]);
 }
-
-int ClientWidthForControls(const TForm& form) { return QtWindow::Of(form).width(); }
 
 namespace {
 

@@ -103,18 +103,18 @@ void QtWindow::SetClientHeight(int value) {
 }
 
 // A window's position is its frame's: moving it places the frame's corner.
-int QtWindow::Left() const { return geometry().x() - Frame().left(); }
-void QtWindow::SetLeft(int value) { move(value, Top()); }
-int QtWindow::Top() const { return geometry().y() - Frame().top(); }
-void QtWindow::SetTop(int value) { move(Left(), value); }
+LogicalPixels QtWindow::Left() const { return LogicalPixels(geometry().x() - Frame().left()); }
+void QtWindow::SetLeft(LogicalPixels value) { move(value.Count(), Top().Count()); }
+LogicalPixels QtWindow::Top() const { return LogicalPixels(geometry().y() - Frame().top()); }
+void QtWindow::SetTop(LogicalPixels value) { move(Left().Count(), value.Count()); }
 
-int QtWindow::Width() const {
+LogicalPixels QtWindow::Width() const {
   const QMargins frame = Frame();
-  return width() + frame.left() + frame.right();
+  return LogicalPixels(width() + frame.left() + frame.right());
 }
-int QtWindow::Height() const {
+LogicalPixels QtWindow::Height() const {
   const QMargins frame = Frame();
-  return height() + frame.top() + frame.bottom();
+  return LogicalPixels(height() + frame.top() + frame.bottom());
 }
 
 void QtWindow::Name(const std::string& name, const std::string&) {

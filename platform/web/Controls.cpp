@@ -86,12 +86,12 @@ void PageControl::SetText(const std::string& caption) {
 
 // The page condenses by a transform: exactly in proportion to the natural
 // width, which is measured once per caption.
-int PageControl::CaptionWidthAt(const std::string& caption, int percent) {
+LogicalPixels PageControl::CaptionWidthAt(const std::string& caption, int percent) {
   if (measured_caption_ != caption) {
     natural_width_ = ondrava_text_width(form_, caption.c_str());
     measured_caption_ = caption;
   }
-  return (natural_width_ * percent + 99) / 100;
+  return LogicalPixels((natural_width_ * percent + 99) / 100);
 }
 
 void PageControl::Condense(int percent) { ondrava_control_condense_text(id_, percent); }

@@ -47,26 +47,20 @@ void PageWindow::SetClientHeight(int value) {
 }
 
 // The client area in CSS pixels, the controls' units.
-int PageWindow::ClientWidthForControls() const {
-  return PageFormCss(id_, PageFormValue::clientWidth).Count();
+LogicalPixels PageWindow::ClientWidthForControls() const {
+  return PageFormCss(id_, PageFormValue::clientWidth);
 }
 
 // The frame's bounds in CSS pixels.
-int PageWindow::Left() const { return PageFormCss(id_, PageFormValue::left).Count(); }
-int PageWindow::Top() const { return PageFormCss(id_, PageFormValue::top).Count(); }
-int PageWindow::Width() const { return PageFormCss(id_, PageFormValue::width).Count(); }
-int PageWindow::Height() const { return PageFormCss(id_, PageFormValue::height).Count(); }
-void PageWindow::SetLeft(int value) {
-  SetPageFormCss(id_, PageFormValue::left, LogicalPixels(value));
-}
-void PageWindow::SetTop(int value) {
-  SetPageFormCss(id_, PageFormValue::top, LogicalPixels(value));
-}
-void PageWindow::SetWidth(int value) {
-  SetPageFormCss(id_, PageFormValue::width, LogicalPixels(value));
-}
-void PageWindow::SetHeight(int value) {
-  SetPageFormCss(id_, PageFormValue::height, LogicalPixels(value));
+LogicalPixels PageWindow::Left() const { return PageFormCss(id_, PageFormValue::left); }
+LogicalPixels PageWindow::Top() const { return PageFormCss(id_, PageFormValue::top); }
+LogicalPixels PageWindow::Width() const { return PageFormCss(id_, PageFormValue::width); }
+LogicalPixels PageWindow::Height() const { return PageFormCss(id_, PageFormValue::height); }
+void PageWindow::SetLeft(LogicalPixels value) { SetPageFormCss(id_, PageFormValue::left, value); }
+void PageWindow::SetTop(LogicalPixels value) { SetPageFormCss(id_, PageFormValue::top, value); }
+void PageWindow::SetWidth(LogicalPixels value) { SetPageFormCss(id_, PageFormValue::width, value); }
+void PageWindow::SetHeight(LogicalPixels value) {
+  SetPageFormCss(id_, PageFormValue::height, value);
 }
 
 void PageWindow::ShowColor(TColor color) {

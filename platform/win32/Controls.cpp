@@ -187,12 +187,12 @@ HFONT Win32Control::CondensedFont(int percent) const {
   return CreateFontIndirectW(&narrow);
 }
 
-int Win32Control::CaptionWidthAt(const std::string& caption, int percent) {
+LogicalPixels Win32Control::CaptionWidthAt(const std::string& caption, int percent) {
   const Win32Window& window = Win32Window::Of(form_);
   const HFONT condensed = CondensedFont(percent);
   const int width = TextWidthIn(hwnd_, condensed ? condensed : window.Font(), Wide(caption));
   if (condensed) DeleteObject(condensed);
-  return window.Unscaled(DevicePixels(width)).Count();
+  return window.Unscaled(DevicePixels(width));
 }
 
 void Win32Control::Condense(int percent) {

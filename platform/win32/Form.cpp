@@ -51,42 +51,42 @@ void Win32Window::SetClientHeight(int value) {
   PlaceFrame(hwnd_, outer.left, outer.top, outer.right - outer.left, value + frame);
 }
 
-int Win32Window::ClientWidthForControls() const {
-  return Unscaled(DevicePixels(ClientRect(hwnd_).right)).Count();
+LogicalPixels Win32Window::ClientWidthForControls() const {
+  return Unscaled(DevicePixels(ClientRect(hwnd_).right));
 }
 
 // The frame's bounds in desktop units, the same scale for every window.
-int Win32Window::Left() const {
-  return ToDesktopUnits(DevicePixels(WindowRect(hwnd_).left)).Count();
+LogicalPixels Win32Window::Left() const {
+  return ToDesktopUnits(DevicePixels(WindowRect(hwnd_).left));
 }
-void Win32Window::SetLeft(int value) {
+void Win32Window::SetLeft(LogicalPixels value) {
   const RECT outer = WindowRect(hwnd_);
-  PlaceFrame(hwnd_, ToPixels(LogicalPixels(value)).Count(), outer.top, outer.right - outer.left,
+  PlaceFrame(hwnd_, ToPixels(value).Count(), outer.top, outer.right - outer.left,
              outer.bottom - outer.top);
 }
-int Win32Window::Top() const { return ToDesktopUnits(DevicePixels(WindowRect(hwnd_).top)).Count(); }
-void Win32Window::SetTop(int value) {
+LogicalPixels Win32Window::Top() const {
+  return ToDesktopUnits(DevicePixels(WindowRect(hwnd_).top));
+}
+void Win32Window::SetTop(LogicalPixels value) {
   const RECT outer = WindowRect(hwnd_);
-  PlaceFrame(hwnd_, outer.left, ToPixels(LogicalPixels(value)).Count(), outer.right - outer.left,
+  PlaceFrame(hwnd_, outer.left, ToPixels(value).Count(), outer.right - outer.left,
              outer.bottom - outer.top);
 }
-int Win32Window::Width() const {
+LogicalPixels Win32Window::Width() const {
   const RECT outer = WindowRect(hwnd_);
-  return ToDesktopUnits(DevicePixels(outer.right - outer.left)).Count();
+  return ToDesktopUnits(DevicePixels(outer.right - outer.left));
 }
-void Win32Window::SetWidth(int value) {
+void Win32Window::SetWidth(LogicalPixels value) {
   const RECT outer = WindowRect(hwnd_);
-  PlaceFrame(hwnd_, outer.left, outer.top, ToPixels(LogicalPixels(value)).Count(),
-             outer.bottom - outer.top);
+  PlaceFrame(hwnd_, outer.left, outer.top, ToPixels(value).Count(), outer.bottom - outer.top);
 }
-int Win32Window::Height() const {
+LogicalPixels Win32Window::Height() const {
   const RECT outer = WindowRect(hwnd_);
-  return ToDesktopUnits(DevicePixels(outer.bottom - outer.top)).Count();
+  return ToDesktopUnits(DevicePixels(outer.bottom - outer.top));
 }
-void Win32Window::SetHeight(int value) {
+void Win32Window::SetHeight(LogicalPixels value) {
   const RECT outer = WindowRect(hwnd_);
-  PlaceFrame(hwnd_, outer.left, outer.top, outer.right - outer.left,
-             ToPixels(LogicalPixels(value)).Count());
+  PlaceFrame(hwnd_, outer.left, outer.top, outer.right - outer.left, ToPixels(value).Count());
 }
 
 void Win32Window::ShowColor(TColor) { InvalidateRect(hwnd_, nullptr, TRUE); }

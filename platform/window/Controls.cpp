@@ -97,8 +97,9 @@ void TControl::ShowCaption(std::string caption) {
 
 void TControl::FitCaption() {
   if (caption_.empty()) return;
-  const int percent = platform::CaptionPercent(
-      Width - CaptionMargin(), [&](int at) { return native_->CaptionWidthAt(caption_, at); });
+  const int percent = platform::CaptionPercent(Width - CaptionMargin(), [&](int at) {
+    return native_->CaptionWidthAt(caption_, at).Count();
+  });
   native_->Condense(percent);
 }
 
@@ -108,8 +109,8 @@ TLabel::TLabel(TForm& Parent) : TControl(Parent, platform::ControlKind::kLabel, 
 void TLabel::SetCaption(std::string value) {
   caption_ = std::move(value);
   Native().SetText(caption_);
-  TakeWidth(platform::LabelWidth(Native().CaptionWidthAt(caption_, 100), Left,
-                                 parent_.Native().ClientWidthForControls(), BoundsWidth()));
+  TakeWidth(platform::LabelWidth(Native().CaptionWidthAt(caption_, 100).Count(), Left,
+                                 parent_.Native().ClientWidthForControls().Count(), BoundsWidth()));
   FitCaption();
 }
 

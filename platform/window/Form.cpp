@@ -84,14 +84,15 @@ int TForm::GetClientWidth() const { return window_->ClientWidth().Count(); }
 void TForm::SetClientWidth(int value) { window_->SetClientWidth(value); }
 int TForm::GetClientHeight() const { return window_->ClientHeight().Count(); }
 void TForm::SetClientHeight(int value) { window_->SetClientHeight(value); }
-int TForm::GetLeft() const { return window_->Left(); }
-void TForm::SetLeft(int value) { window_->SetLeft(value); }
-int TForm::GetTop() const { return window_->Top(); }
-void TForm::SetTop(int value) { window_->SetTop(value); }
-int TForm::GetWidth() const { return window_->Width(); }
-void TForm::SetWidth(int value) { window_->SetWidth(value); }
-int TForm::GetHeight() const { return window_->Height(); }
-void TForm::SetHeight(int value) { window_->SetHeight(value); }
+using platform::LogicalPixels;
+int TForm::GetLeft() const { return window_->Left().Count(); }
+void TForm::SetLeft(int value) { window_->SetLeft(LogicalPixels(value)); }
+int TForm::GetTop() const { return window_->Top().Count(); }
+void TForm::SetTop(int value) { window_->SetTop(LogicalPixels(value)); }
+int TForm::GetWidth() const { return window_->Width().Count(); }
+void TForm::SetWidth(int value) { window_->SetWidth(LogicalPixels(value)); }
+int TForm::GetHeight() const { return window_->Height().Count(); }
+void TForm::SetHeight(int value) { window_->SetHeight(LogicalPixels(value)); }
 
 TWindowState TForm::GetWindowState() const { return window_->WindowState(); }
 void TForm::SetWindowState(TWindowState value) { window_->SetWindowState(value); }

@@ -36,7 +36,7 @@ class NativeControl {
   virtual void SetText(const std::string& caption) = 0;
   // The caption's width in control units, in the form's font condensed to
   // `percent` of its natural width (100: as the font is).
-  virtual int CaptionWidthAt(const std::string& caption, int percent) = 0;
+  virtual LogicalPixels CaptionWidthAt(const std::string& caption, int percent) = 0;
   // Shows the caption so condensed.
   virtual void Condense(int percent) = 0;
   // A label: the control it names for assistive technology, or none.

@@ -40,20 +40,21 @@ class NativeWindow {
   // The form goes: its canvas still lives, its handlers no longer run.
   virtual void Going() {}
 
-  // The client area in device pixels; set, in the units Form.h gives.
+  // The client area in device pixels; set, in the units Form.h gives (the
+  // page's CSS pixels, a desktop's device pixels).
   virtual DevicePixels ClientWidth() const = 0;
   virtual DevicePixels ClientHeight() const = 0;
   virtual void SetClientWidth(int value) = 0;
   virtual void SetClientHeight(int value) = 0;
-  // The frame in desktop units.
-  virtual int Left() const = 0;
-  virtual int Top() const = 0;
-  virtual int Width() const = 0;
-  virtual int Height() const = 0;
-  virtual void SetLeft(int value) = 0;
-  virtual void SetTop(int value) = 0;
-  virtual void SetWidth(int value) = 0;
-  virtual void SetHeight(int value) = 0;
+  // The frame in desktop units: logical pixels, one scale for every window.
+  virtual LogicalPixels Left() const = 0;
+  virtual LogicalPixels Top() const = 0;
+  virtual LogicalPixels Width() const = 0;
+  virtual LogicalPixels Height() const = 0;
+  virtual void SetLeft(LogicalPixels value) = 0;
+  virtual void SetTop(LogicalPixels value) = 0;
+  virtual void SetWidth(LogicalPixels value) = 0;
+  virtual void SetHeight(LogicalPixels value) = 0;
 
   virtual TWindowState WindowState() const = 0;
   virtual void SetWindowState(TWindowState state) = 0;
@@ -83,7 +84,7 @@ class NativeWindow {
   virtual void CanvasMade(TFormCanvas&) {}
 
   // The client area's width in control units, for a label's sizing.
-  virtual int ClientWidthForControls() const = 0;
+  virtual LogicalPixels ClientWidthForControls() const = 0;
   // A control was made on the form.
   virtual void ControlsChanged() {}
   // Makes Tab go round `ordered` (InTabOrder's answer), and only them.

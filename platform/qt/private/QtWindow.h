@@ -40,14 +40,14 @@ class QtWindow : public QWidget, public NativeWindow {
   DevicePixels ClientHeight() const override;
   void SetClientWidth(int value) override;
   void SetClientHeight(int value) override;
-  int Left() const override;
-  int Top() const override;
-  int Width() const override;
-  int Height() const override;
-  void SetLeft(int value) override;
-  void SetTop(int value) override;
-  void SetWidth(int value) override { SetOuterWidth(value); }
-  void SetHeight(int value) override { SetOuterHeight(value); }
+  LogicalPixels Left() const override;
+  LogicalPixels Top() const override;
+  LogicalPixels Width() const override;
+  LogicalPixels Height() const override;
+  void SetLeft(LogicalPixels value) override;
+  void SetTop(LogicalPixels value) override;
+  void SetWidth(LogicalPixels value) override { SetOuterWidth(value.Count()); }
+  void SetHeight(LogicalPixels value) override { SetOuterHeight(value.Count()); }
   TWindowState WindowState() const override;
   void SetWindowState(TWindowState state) override;
   bool FullScreen() const override { return wanted_full_screen_; }
@@ -57,7 +57,7 @@ class QtWindow : public QWidget, public NativeWindow {
   void ShowBorderIcons(TBorderIcons icons) override;
   void SetCaption(const std::string& caption) override;
   void Name(const std::string& name, const std::string& shown) override;
-  int ClientWidthForControls() const override { return width(); }
+  LogicalPixels ClientWidthForControls() const override { return LogicalPixels(width()); }
   void ControlsChanged() override;
   void ChainTabOrder(const std::vector<TControl*>& ordered) override;
 

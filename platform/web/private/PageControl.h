@@ -19,7 +19,7 @@ class PageControl : public NativeControl {
   void Place(const ControlBounds& bounds) override;
   void Enable(bool enabled) override;
   void SetText(const std::string& caption) override;
-  int CaptionWidthAt(const std::string& caption, int percent) override;
+  LogicalPixels CaptionWidthAt(const std::string& caption, int percent) override;
   void Condense(int percent) override;
   void NameFor(NativeControl* control) override;
   void ShowSlider(const SliderLook& look) override;

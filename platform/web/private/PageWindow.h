@@ -28,14 +28,14 @@ class PageWindow : public NativeWindow {
   DevicePixels ClientHeight() const override;
   void SetClientWidth(int value) override;
   void SetClientHeight(int value) override;
-  int Left() const override;
-  int Top() const override;
-  int Width() const override;
-  int Height() const override;
-  void SetLeft(int value) override;
-  void SetTop(int value) override;
-  void SetWidth(int value) override;
-  void SetHeight(int value) override;
+  LogicalPixels Left() const override;
+  LogicalPixels Top() const override;
+  LogicalPixels Width() const override;
+  LogicalPixels Height() const override;
+  void SetLeft(LogicalPixels value) override;
+  void SetTop(LogicalPixels value) override;
+  void SetWidth(LogicalPixels value) override;
+  void SetHeight(LogicalPixels value) override;
   TWindowState WindowState() const override;
   void SetWindowState(TWindowState state) override;
   bool FullScreen() const override;
@@ -47,7 +47,7 @@ class PageWindow : public NativeWindow {
   void Name(const std::string& name, const std::string& shown) override;
   bool PostRepaint() override;
   void CanvasMade(TFormCanvas& canvas) override;
-  int ClientWidthForControls() const override;
+  LogicalPixels ClientWidthForControls() const override;
   void ChainTabOrder(const std::vector<TControl*>& ordered) override;
 
   int Id() const { return id_; }
