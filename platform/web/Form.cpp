@@ -63,9 +63,7 @@ void PageWindow::SetHeight(LogicalPixels value) {
   SetPageFormCss(id_, PageFormValue::height, value);
 }
 
-void PageWindow::ShowColor(TColor color) {
-  ondrava_form_set_color(id_, ColorToPixel(color) & 0xFFFFFFu);
-}
+void PageWindow::ShowColor(TColor color) { ondrava_form_set_color(id_, Rgb(color)); }
 
 void PageWindow::SetCaption(const std::string& caption) {
   ondrava_form_set_caption(id_, caption.c_str());

@@ -36,8 +36,10 @@ void PageWindow::Close() {
 
 void PageWindow::Paint() {
   form_.Canvas->RepaintDelivered();
-  presenter_.Present(form_.Canvas->CopySurface(), ColorToPixel(form_.Color) & 0xFFFFFFu);
+  presenter_.Present(form_.Canvas->CopySurface(), Rgb(form_.Color));
 }
+
+std::uint32_t PageWindow::Rgb(TColor color) { return ColorToPixel(color) & 0xFFFFFFu; }
 
 int PageWindow::KeyboardControl() const {
   const TControl* had_it = ControlWithId(form_, ondrava_form_last_control(id_));

@@ -237,14 +237,18 @@ void Win32Control::SetText(const std::string& caption) {
 void Win32Control::ShowSlider(const SliderLook& look) {
   SendMessageW(hwnd_, TBM_SETRANGEMIN, FALSE, look.steps.min);
   SendMessageW(hwnd_, TBM_SETRANGEMAX, FALSE, look.steps.max);
-  SendMessageW(hwnd_, TBM_SETPOS, TRUE, look.steps.position);
   SendMessageW(hwnd_, TBM_SETTICFREQ, static_cast<WPARAM>(look.frequency), 0);
   SendMessageW(hwnd_, TBM_SETLINESIZE, 0, look.steps.line_size);
   SendMessageW(hwnd_, TBM_SETPAGESIZE, 0, look.steps.page_size);
+  // Last, and redrawn: the thumb with the range and ticks set before.
+  SendMessageW(hwnd_, TBM_SETPOS, TRUE, look.steps.position);
+  // The ticks' place is a style: only a new one redraws the control in full.
   constexpr LONG_PTR kPlaces = TBS_TOP | TBS_BOTTOM | TBS_BOTH;
   const LONG_PTR places[] = {TBS_BOTTOM, TBS_TOP, TBS_BOTH};
-  SetWindowLongPtrW(hwnd_, GWL_STYLE,
-                    (GetWindowLongPtrW(hwnd_, GWL_STYLE) & ~kPlaces) | places[look.tick_marks]);
+  const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  const LONG_PTR wanted = (style & ~kPlaces) | places[look.tick_marks];
+  if (wanted == style) return;
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, wanted);
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 

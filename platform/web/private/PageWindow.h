@@ -2,6 +2,7 @@
 // rules of its input. Only the backend and its tests include this header.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/web/private/Presenter.h"
@@ -62,6 +63,9 @@ class PageWindow : public NativeWindow {
   static PageWindow* WithId(int id);
 
  private:
+  // A colour as the page takes it, 0xRRGGBB.
+  static std::uint32_t Rgb(TColor color);
+
   TForm& form_;
   int id_;
   FormInput input_;
