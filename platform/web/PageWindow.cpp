@@ -1,6 +1,6 @@
 // A form's box on the page: the page's events for it go through the shared
 // rules of a form's input, and its canvas's surface is shown on the page's
-// canvas 1:1, one device pixel for each of the frame's pixels (Presenter).
+// canvas 1:1, one device pixel for each of the frame's pixels (GpuPresenter, PageGraphicsCard).
 #include "platform/web/private/PageWindow.h"
 
 #include <emscripten/emscripten.h>
@@ -19,7 +19,11 @@
 namespace platform {
 
 PageWindow::PageWindow(TForm& form)
-    : form_(form), id_(ondrava_form_create()), input_(form), presenter_(id_) {
+    : form_(form),
+      id_(ondrava_form_create()),
+      input_(form),
+      card_(id_),
+      presenter_(card_, PageGraphicsCard::Forced()) {
   PageIds<PageWindow>::Add(id_, *this);
 }
 

@@ -1,6 +1,6 @@
 // A form's picture: a canvas in its client area, its backing store the
 // client area's device pixels, the program's pixels on it 1:1. Two canvases
-// take turns there (web/Presenter.cpp chooses): one with a 2D context, on
+// take turns there (window/GpuPresenter.cpp chooses): one with a 2D context, on
 // which the frame on show is put as RGBA, and one with WebGL2, whose texture
 // holds every frame as one byte for eight pixels and whose fragment shader
 // takes each device pixel's bit by texelFetch: no filtering, no scaling, the
@@ -207,6 +207,11 @@ mergeInto(LibraryManager.library, {
     return gl.getParameter(gl.MAX_TEXTURE_SIZE);
   },
 
+  ondrava_gl_max_layers: function (id) {
+    const gl = OndravaPage.forms.get(id).webgl.gl;
+    return gl.getParameter(gl.MAX_ARRAY_TEXTURE_LAYERS);
+  },
+
   ondrava_gl_frames: function (id, width, height, layers) {
     const state = OndravaPage.forms.get(id).webgl;
     if (!state) return 0;
@@ -214,7 +219,6 @@ mergeInto(LibraryManager.library, {
     if (state.texture) gl.deleteTexture(state.texture);
     state.texture = null;
     if (layers === 0) return 1;
-    if (layers > gl.getParameter(gl.MAX_ARRAY_TEXTURE_LAYERS)) return 0;
     state.texture = gl.createTexture();
     gl.bindTexture(gl.TEXTURE_2D_ARRAY, state.texture);
     gl.texParameteri(gl.TEXTURE_2D_ARRAY, gl.TEXTURE_MIN_FILTER, gl.NEAREST);

@@ -54,8 +54,9 @@ void ondrava_form_clear(int form, std::uint32_t rgb);
 // The form's WebGL2 (page_canvas.js), on a canvas of its own: made with the
 // colours of a frame's bits 0 and 1 (0xRRGGBB); 0 where the page has none.
 int ondrava_gl_create(int form, std::uint32_t bit_0, std::uint32_t bit_1);
-// The greatest side a texture may have.
+// The greatest side a texture may have, and the most layers.
 int ondrava_gl_max_size(int form);
+int ondrava_gl_max_layers(int form);
 // A texture of `layers` frames of width × height texels of a byte each (a
 // frame's row of bits in a row of texels); 0 where it cannot be had. With no
 // layers the texture goes.

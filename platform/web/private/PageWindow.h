@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/web/private/Presenter.h"
+#include "platform/web/private/PageGraphicsCard.h"
 #include "platform/window/FormInput.h"
+#include "platform/window/GpuPresenter.h"
 #include "platform/window/NativeWindow.h"
 
 namespace platform {
@@ -58,7 +59,7 @@ class PageWindow : public NativeWindow {
   int KeyboardControl() const;
   // Shows the canvas's surface on the page.
   void Paint();
-  platform::Presenter& Presenter() { return presenter_; }
+  GpuPresenter& Presenter() { return presenter_; }
   // The window with this page number, or none.
   static PageWindow* WithId(int id);
 
@@ -69,7 +70,8 @@ class PageWindow : public NativeWindow {
   TForm& form_;
   int id_;
   FormInput input_;
-  platform::Presenter presenter_;
+  PageGraphicsCard card_;
+  GpuPresenter presenter_;
 };
 
 }  // namespace platform

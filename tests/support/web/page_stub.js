@@ -50,6 +50,7 @@ mergeInto(LibraryManager.library, {
   // No WebGL2 here: the frames go the 2D canvas's way, which puts nothing.
   ondrava_gl_create: function () { return 0; },
   ondrava_gl_max_size: function () { return 0; },
+  ondrava_gl_max_layers: function () { return 0; },
   ondrava_gl_frames: function () { return 0; },
   ondrava_gl_frames_held: function () { return 0; },
   ondrava_gl_upload: function () {},

@@ -7,7 +7,7 @@
 
 #include <ostream>
 
-#include "platform/web/private/PresentChoice.h"
+#include "platform/window/PresentChoice.h"
 
 using platform::PresentChoice;
 using platform::PresentPath;
@@ -21,7 +21,7 @@ constexpr std::int64_t kPhone = 1435 * 3119;
 // what `cost` says for that path.
 void Present(PresentChoice& choice, int count, double webgl_ms, double canvas_ms) {
   for (int k = 0; k < count && choice.Measuring(); ++k) {
-    choice.Measured(choice.Path() == PresentPath::kWebGl ? webgl_ms : canvas_ms);
+    choice.Measured(choice.Path() == PresentPath::kGpu ? webgl_ms : canvas_ms);
   }
 }
 
@@ -43,7 +43,7 @@ TEST_P(PresentChoiceByCost, TheCheaperWayStaysAndWebGlWhereItIsClose) {
   const Measured& measured = GetParam();
   PresentChoice choice(true, PresentChoice::Forced::kNone);
   choice.FramesOfSize(kPhone);
-  EXPECT_EQ(choice.Path(), PresentPath::kWebGl) << "WebGL2 is tried first";
+  EXPECT_EQ(choice.Path(), PresentPath::kGpu) << "WebGL2 is tried first";
   Present(choice, kEnough, measured.webgl_ms, measured.canvas_ms);
   EXPECT_FALSE(choice.Measuring()) << measured.where;
   EXPECT_EQ(choice.Path(), measured.chosen) << measured.where;
@@ -52,22 +52,22 @@ TEST_P(PresentChoiceByCost, TheCheaperWayStaysAndWebGlWhereItIsClose) {
 INSTANTIATE_TEST_SUITE_P(
     HeadlessChromium, PresentChoiceByCost,
     testing::Values(
-        Measured{"software compositing, a phone", 42.3, 5.6, PresentPath::kCanvas},
-        Measured{"software compositing, 200 × 200", 1.7, 0.6, PresentPath::kCanvas},
-        Measured{"the GPU path, a phone", 0.6, 3.1, PresentPath::kWebGl},
-        Measured{"the GPU path, a phone, four times slower", 2.0, 21.0, PresentPath::kWebGl},
-        Measured{"the GPU path, 200 × 200, four times slower", 2.0, 1.8, PresentPath::kWebGl}));
+        Measured{"software compositing, a phone", 42.3, 5.6, PresentPath::kSoftware},
+        Measured{"software compositing, 200 × 200", 1.7, 0.6, PresentPath::kSoftware},
+        Measured{"the GPU path, a phone", 0.6, 3.1, PresentPath::kGpu},
+        Measured{"the GPU path, a phone, four times slower", 2.0, 21.0, PresentPath::kGpu},
+        Measured{"the GPU path, 200 × 200, four times slower", 2.0, 1.8, PresentPath::kGpu}));
 
 TEST(PresentChoice, ClearlyCheapWebGlIsKeptWithoutTryingTheCanvas) {
   PresentChoice choice(true, PresentChoice::Forced::kNone);
   choice.FramesOfSize(kSmall);
   bool tried_canvas = false;
   for (int k = 0; k < kEnough && choice.Measuring(); ++k) {
-    tried_canvas = tried_canvas || choice.Path() == PresentPath::kCanvas;
+    tried_canvas = tried_canvas || choice.Path() == PresentPath::kSoftware;
     choice.Measured(0.6);
   }
   EXPECT_FALSE(tried_canvas);
-  EXPECT_EQ(choice.Path(), PresentPath::kWebGl);
+  EXPECT_EQ(choice.Path(), PresentPath::kGpu);
 }
 
 TEST(PresentChoice, ThePresentsThatSetUpAPathDoNotCount) {
@@ -77,33 +77,33 @@ TEST(PresentChoice, ThePresentsThatSetUpAPathDoNotCount) {
   for (int k = 0; k < PresentChoice::kLeftOut; ++k) choice.Measured(500.0);
   for (int k = 0; k < PresentChoice::kMeasured; ++k) choice.Measured(0.5);
   EXPECT_FALSE(choice.Measuring());
-  EXPECT_EQ(choice.Path(), PresentPath::kWebGl);
+  EXPECT_EQ(choice.Path(), PresentPath::kGpu);
 }
 
 TEST(PresentChoice, FramesOfFourTimesThePixelsAreMeasuredAgain) {
   PresentChoice choice(true, PresentChoice::Forced::kNone);
   choice.FramesOfSize(kSmall);
   Present(choice, kEnough, 1.7, 0.6);
-  ASSERT_EQ(choice.Path(), PresentPath::kCanvas);
+  ASSERT_EQ(choice.Path(), PresentPath::kSoftware);
   choice.FramesOfSize(kSmall * 4 - 1);
   EXPECT_FALSE(choice.Measuring()) << "under four times: as decided";
-  EXPECT_FALSE(choice.MayUseWebGl()) << "and the frames stay off the graphics card";
+  EXPECT_FALSE(choice.MayUseGpu()) << "and the frames stay off the graphics card";
   choice.FramesOfSize(kSmall * 4);
   EXPECT_TRUE(choice.Measuring());
-  EXPECT_TRUE(choice.MayUseWebGl());
+  EXPECT_TRUE(choice.MayUseGpu());
   Present(choice, kEnough, 2.0, 8.0);
-  EXPECT_EQ(choice.Path(), PresentPath::kWebGl);
+  EXPECT_EQ(choice.Path(), PresentPath::kGpu);
 }
 
 TEST(PresentChoice, ALostContextShowsTheCanvasUntilItIsBack) {
   PresentChoice choice(true, PresentChoice::Forced::kNone);
   choice.FramesOfSize(kPhone);
   Present(choice, kEnough, 0.6, 3.1);
-  choice.WebGlLost();
-  EXPECT_EQ(choice.Path(), PresentPath::kCanvas);
-  EXPECT_TRUE(choice.WebGlLostNow());
-  choice.WebGlBack();
-  EXPECT_EQ(choice.Path(), PresentPath::kWebGl);
+  choice.GpuLost();
+  EXPECT_EQ(choice.Path(), PresentPath::kSoftware);
+  EXPECT_TRUE(choice.GpuLostNow());
+  choice.GpuBack();
+  EXPECT_EQ(choice.Path(), PresentPath::kGpu);
 }
 
 TEST(PresentChoice, ALossWhileMeasuringMeasuresAgainOnceTheContextIsBack) {
@@ -111,36 +111,36 @@ TEST(PresentChoice, ALossWhileMeasuringMeasuresAgainOnceTheContextIsBack) {
   choice.FramesOfSize(kPhone);
   for (int k = 0; k < PresentChoice::kLeftOut + PresentChoice::kMeasured - 1; ++k)
     choice.Measured(9.0);
-  choice.WebGlLost();
+  choice.GpuLost();
   EXPECT_FALSE(choice.Measuring()) << "not while lost";
   choice.Measured(9.0);
-  choice.WebGlBack();
+  choice.GpuBack();
   Present(choice, kEnough, 0.6, 3.1);
-  EXPECT_EQ(choice.Path(), PresentPath::kWebGl) << "the costs before the loss are gone";
+  EXPECT_EQ(choice.Path(), PresentPath::kGpu) << "the costs before the loss are gone";
 }
 
 TEST(PresentChoice, WithoutWebGlOrWithTheFramesRefusedTheCanvasForGood) {
   PresentChoice choice(true, PresentChoice::Forced::kNone);
-  choice.WebGlFailed();
+  choice.GpuFailed();
   choice.FramesOfSize(kPhone);
-  EXPECT_EQ(choice.Path(), PresentPath::kCanvas);
+  EXPECT_EQ(choice.Path(), PresentPath::kSoftware);
   EXPECT_FALSE(choice.Measuring());
-  EXPECT_FALSE(choice.MayUseWebGl());
+  EXPECT_FALSE(choice.MayUseGpu());
   choice.FramesOfSize(kPhone * 4);
-  EXPECT_EQ(choice.Path(), PresentPath::kCanvas);
+  EXPECT_EQ(choice.Path(), PresentPath::kSoftware);
 }
 
 TEST(PresentChoice, APageThatChoseItsWayKeepsItAndMeasuresNothing) {
-  PresentChoice webgl(true, PresentChoice::Forced::kWebGl);
+  PresentChoice webgl(true, PresentChoice::Forced::kGpu);
   webgl.FramesOfSize(kPhone);
   EXPECT_FALSE(webgl.Measuring());
   Present(webgl, kEnough, 42.3, 5.6);
-  EXPECT_EQ(webgl.Path(), PresentPath::kWebGl);
-  EXPECT_TRUE(webgl.MayUseWebGl());
+  EXPECT_EQ(webgl.Path(), PresentPath::kGpu);
+  EXPECT_TRUE(webgl.MayUseGpu());
 
-  PresentChoice canvas(true, PresentChoice::Forced::kCanvas);
+  PresentChoice canvas(true, PresentChoice::Forced::kSoftware);
   canvas.FramesOfSize(kPhone);
   EXPECT_FALSE(canvas.Measuring());
-  EXPECT_EQ(canvas.Path(), PresentPath::kCanvas);
-  EXPECT_FALSE(canvas.MayUseWebGl());
+  EXPECT_EQ(canvas.Path(), PresentPath::kSoftware);
+  EXPECT_FALSE(canvas.MayUseGpu());
 }
