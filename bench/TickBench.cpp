@@ -4,8 +4,9 @@
 // (under Xvfb or weston with QT_QPA_PLATFORM=xcb or =wayland; the Windows
 // build under Wine in Xvfb), for a few seconds each: the GUI thread's CPU
 // time per repaint (the frame expanded and handed to the window system,
-// whose own work is the server's), how many repaints a second, and the
-// process's CPU per second. bench/desktop_ticks.sh runs it on each screen.
+// whose own work is the server's, or a graphics card's one quad), how many
+// repaints a second, and the process's CPU per second (a rasteriser in
+// software works on threads of its own). bench/desktop_ticks.sh runs it on each screen.
 // Usage: tick_bench [SECONDS]
 #include <chrono>
 #include <cstdio>

@@ -2,7 +2,8 @@
 # The desktops' work at each refresh at 3840 × 2160 (bench/TickBench.cpp),
 # on a screen a little larger: Qt under X11 (Xvfb), Qt under Wayland
 # (weston's headless back end) and the Windows build under Wine (Xvfb with
-# openbox), each with the display server's own CPU beside the program's.
+# openbox, with GDI as it chooses by itself and with OpenGL asked for), each
+# with the display server's own CPU beside the program's.
 # Not a test: it asserts nothing and times on a machine that may be busy.
 # Usage: bench/desktop_ticks.sh [SECONDS]   (from the top folder, after
 # ./scripts/test or ./scripts/windows has built build/ and build-windows/)
@@ -63,5 +64,7 @@ if [ -x build-windows/bench/tick_bench.exe ]; then
   export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
   wineboot -i >/dev/null 2>&1
   run_measured "$xvfb_pid" wine build-windows/bench/tick_bench.exe "$seconds"
+  echo "== Win32, Wine, OpenGL asked for (Mesa's rasteriser in software here)"
+  ONDRAVA_DARSTELLUNG=opengl run_measured "$xvfb_pid" wine build-windows/bench/tick_bench.exe "$seconds"
   wineserver -k || true
 fi

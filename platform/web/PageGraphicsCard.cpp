@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "platform/web/private/Page.h"
+#include "platform/window/OneBitShader.h"
 
 namespace platform {
 namespace {
@@ -60,9 +62,15 @@ PresentChoice::Forced PageGraphicsCard::Forced() {
   }
 }
 
+// Outside the frame black, as a 2D canvas without alpha shows what nothing
+// was put on.
 bool PageGraphicsCard::Create() {
-  return ondrava_gl_create(form_, kOneBitColours[0] & 0xFFFFFFu, kOneBitColours[1] & 0xFFFFFFu) !=
-         0;
+  const std::string version =
+      "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+      "precision highp usampler2DArray;\n";
+  return ondrava_gl_create(form_, kOneBitColours[0] & 0xFFFFFFu, kOneBitColours[1] & 0xFFFFFFu,
+                           0x000000u, OneBitVertexShader(version).c_str(),
+                           OneBitFragmentShader(version).c_str()) != 0;
 }
 
 int PageGraphicsCard::GreatestSide() { return ondrava_gl_max_size(form_); }

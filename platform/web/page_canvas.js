@@ -77,37 +77,6 @@ mergeInto(LibraryManager.library, {
 
   $OndravaWebGl__deps: ['$OndravaCanvas', '$OndravaPage'],
   $OndravaWebGl: {
-    // One triangle that covers the canvas, made from the vertex's number.
-    kVertex: '#version 300 es\n' +
-             'void main() {\n' +
-             '  vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));\n' +
-             '  gl_Position = vec4(corner - 1.0, 0.0, 1.0);\n' +
-             '}\n',
-    // The frame's rows top down, `rows` of them side by side in a row of
-    // texels; outside the frame, black (as a 2D canvas without alpha shows
-    // what nothing was put on).
-    kFragment: '#version 300 es\n' +
-               'precision highp float;\n' +
-               'precision highp int;\n' +
-               'precision highp usampler2DArray;\n' +
-               'uniform usampler2DArray frames;\n' +
-               'uniform int layer;\n' +
-               'uniform ivec4 frame;\n' +  // x, y on the client area; width, height
-               'uniform int canvasHeight;\n' +
-               'uniform int stride;\n' +
-               'uniform int rows;\n' +
-               'uniform vec3 colours[2];\n' +
-               'out vec4 colour;\n' +
-               'void main() {\n' +
-               '  ivec2 p = ivec2(int(gl_FragCoord.x), canvasHeight - 1 - int(gl_FragCoord.y)) - frame.xy;\n' +
-               '  if (p.x < 0 || p.y < 0 || p.x >= frame.z || p.y >= frame.w) {\n' +
-               '    colour = vec4(0.0, 0.0, 0.0, 1.0);\n' +
-               '    return;\n' +
-               '  }\n' +
-               '  ivec2 texel = ivec2((p.y % rows) * stride + (p.x >> 3), p.y / rows);\n' +
-               '  uint bits = texelFetch(frames, ivec3(texel, layer), 0).r;\n' +
-               '  colour = vec4(colours[(bits >> uint(7 - (p.x & 7))) & 1u], 1.0);\n' +
-               '}\n',
     shader: function (gl, type, source) {
       const shader = gl.createShader(type);
       gl.shaderSource(shader, source);
@@ -119,17 +88,18 @@ mergeInto(LibraryManager.library, {
     setUp: function (state) {
       const gl = state.gl;
       const program = gl.createProgram();
-      gl.attachShader(program, OndravaWebGl.shader(gl, gl.VERTEX_SHADER, OndravaWebGl.kVertex));
-      gl.attachShader(program, OndravaWebGl.shader(gl, gl.FRAGMENT_SHADER, OndravaWebGl.kFragment));
+      gl.attachShader(program, OndravaWebGl.shader(gl, gl.VERTEX_SHADER, state.vertex));
+      gl.attachShader(program, OndravaWebGl.shader(gl, gl.FRAGMENT_SHADER, state.fragment));
       gl.linkProgram(program);
       if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return false;
       gl.useProgram(program);
       state.uniforms = {};
-      for (const name of ['frames', 'layer', 'frame', 'canvasHeight', 'stride', 'rows', 'colours']) {
+      for (const name of ['frames', 'layer', 'frame', 'windowHeight', 'stride', 'rows', 'colours', 'outside']) {
         state.uniforms[name] = gl.getUniformLocation(program, name);
       }
       gl.uniform1i(state.uniforms.frames, 0);
       gl.uniform3fv(state.uniforms.colours, state.colours);
+      gl.uniform3fv(state.uniforms.outside, state.outside);
       gl.bindVertexArray(gl.createVertexArray());
       gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
       state.texture = null;
@@ -178,7 +148,7 @@ mergeInto(LibraryManager.library, {
   },
 
   ondrava_gl_create__deps: ['$OndravaWebGl'],
-  ondrava_gl_create: function (id, bit0, bit1) {
+  ondrava_gl_create: function (id, bit0, bit1, outside, vertex, fragment) {
     const form = OndravaPage.forms.get(id);
     const canvas = OndravaCanvas.make();
     // The drawing buffer is the frame itself: no alpha, no smoothing of edges,
@@ -187,7 +157,8 @@ mergeInto(LibraryManager.library, {
                                              premultipliedAlpha: false, preserveDrawingBuffer: false,
                                              powerPreference: 'low-power' });
     if (!gl) return 0;
-    const state = { canvas: canvas, gl: gl, colours: OndravaWebGl.colour(bit0).concat(OndravaWebGl.colour(bit1)) };
+    const state = { canvas: canvas, gl: gl, colours: OndravaWebGl.colour(bit0).concat(OndravaWebGl.colour(bit1)),
+                    outside: OndravaWebGl.colour(outside), vertex: UTF8ToString(vertex), fragment: UTF8ToString(fragment) };
     if (!OndravaWebGl.setUp(state)) return 0;
     canvas.addEventListener('webglcontextlost', function (event) {
       event.preventDefault();  // so that the browser gives it back
@@ -263,7 +234,7 @@ mergeInto(LibraryManager.library, {
     if (!state.shown || shown.some(function (value, k) { return value !== state.shown[k]; })) {
       gl.viewport(0, 0, canvas.width, canvas.height);
       gl.uniform4i(u.frame, x, y, width, height);
-      gl.uniform1i(u.canvasHeight, canvas.height);
+      gl.uniform1i(u.windowHeight, canvas.height);
       gl.uniform1i(u.stride, stride);
       gl.uniform1i(u.rows, rows);
       state.shown = shown;

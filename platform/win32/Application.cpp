@@ -15,8 +15,9 @@ namespace {
 void RegisterFormClass() {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
-  // Double clicks arrive as such; the window repaints itself on every resize.
-  window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  // Double clicks arrive as such; the window repaints itself on every resize;
+  // it keeps its device context, which a graphics card's context is made on.
+  window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
   window_class.lpfnWndProc = platform::Win32Window::Procedure;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);

@@ -53,26 +53,53 @@ HBRUSH Win32Window::Background() {
   return background_;
 }
 
+// Every paint goes through the presenter: the graphics card shows a frame
+// it holds, GDI the rest (PaintInSoftware). Its time on the window's thread
+// is what the presenter measures.
 void Win32Window::Paint() {
   PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(hwnd_, &paint);
+  paint_dc_ = BeginPaint(hwnd_, &paint);
+  LARGE_INTEGER start{}, end{}, frequency{};
+  QueryPerformanceCounter(&start);
   // The copy of the shared pointer keeps the pixels alive while they are painted.
-  const TFormCanvas::Surface surface = form_.Canvas->CopySurface();
-  if (surface.pixels && surface.pixels->Width() > 0 && surface.pixels->Height() > 0) {
-    const PixelBuffer& frame = *surface.pixels;
-    const FrameInfo info = InfoFor(frame);
-    const void* bits = frame.GetDepth() == PixelBuffer::Depth::kOneBit
-                           ? static_cast<const void*>(frame.BitRow(0))
-                           : static_cast<const void*>(frame.Row32(0));
-    SetDIBitsToDevice(dc, surface.x, surface.y, static_cast<DWORD>(frame.Width()),
-                      static_cast<DWORD>(frame.Height()), 0, 0, 0,
-                      static_cast<UINT>(frame.Height()), bits,
-                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
-    ExcludeClipRect(dc, surface.x, surface.y, surface.x + frame.Width(),
-                    surface.y + frame.Height());
-  }
-  FillRect(dc, &paint.rcPaint, Background());
+  presenter_->Present(form_.Canvas->CopySurface(), ColorToPixel(form_.Color) & 0xFFFFFFu);
   EndPaint(hwnd_, &paint);
+  paint_dc_ = nullptr;
+  QueryPerformanceCounter(&end);
+  QueryPerformanceFrequency(&frequency);
+  if (card_->TakeMeasuring()) {
+    presenter_->Measured(static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
+                         static_cast<double>(frequency.QuadPart));
+  }
+}
+
+// The frame 1:1 on device pixels, one bit a pixel as it is kept, and around
+// it the form's colour. The window keeps its device context (CS_OWNDC), so
+// nothing here changes the context's state for the next paint.
+void Win32Window::PaintInSoftware(const TFormCanvas::Surface& surface) {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const HBRUSH background = Background();
+  if (!surface.pixels || surface.pixels->Width() <= 0 || surface.pixels->Height() <= 0) {
+    FillRect(paint_dc_, &client, background);
+    return;
+  }
+  const PixelBuffer& frame = *surface.pixels;
+  const FrameInfo info = InfoFor(frame);
+  const void* bits = frame.GetDepth() == PixelBuffer::Depth::kOneBit
+                         ? static_cast<const void*>(frame.BitRow(0))
+                         : static_cast<const void*>(frame.Row32(0));
+  SetDIBitsToDevice(paint_dc_, surface.x, surface.y, static_cast<DWORD>(frame.Width()),
+                    static_cast<DWORD>(frame.Height()), 0, 0, 0, static_cast<UINT>(frame.Height()),
+                    bits, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  const RECT shown{surface.x, surface.y, surface.x + frame.Width(), surface.y + frame.Height()};
+  const RECT around[] = {{client.left, client.top, client.right, shown.top},
+                         {client.left, shown.bottom, client.right, client.bottom},
+                         {client.left, shown.top, shown.left, shown.bottom},
+                         {shown.right, shown.top, client.right, shown.bottom}};
+  for (const RECT& part : around) {
+    if (part.right > part.left && part.bottom > part.top) FillRect(paint_dc_, &part, background);
+  }
 }
 
 }  // namespace platform

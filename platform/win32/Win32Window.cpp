@@ -7,6 +7,7 @@
 
 #include <windowsx.h>
 
+#include "platform/pure/Color.h"
 #include "platform/pure/Exceptions.h"
 #include "platform/win32/private/Dpi.h"
 #include "platform/win32/private/Internal.h"
@@ -25,14 +26,26 @@ Win32Window::Win32Window(TForm& form) : form_(form), input_(form) {
                           GetModuleHandleW(nullptr), nullptr);
   if (!hwnd_) throw EOutOfResources("Das Fenster lässt sich nicht anlegen.");
   dpi_ = WindowDpi(hwnd_);
+  card_ = std::make_unique<Win32GraphicsCard>(
+      hwnd_, [this](const TFormCanvas::Surface& surface) { PaintInSoftware(surface); },
+      [this] { return ColorToPixel(form_.Color) & 0xFFFFFFu; });
+  presenter_ = std::make_unique<GpuPresenter>(*card_, Win32GraphicsCard::Forced());
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 Win32Window::~Win32Window() {
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  // The graphics card's context goes while its window is there.
+  presenter_.reset();
+  card_.reset();
   DestroyWindow(hwnd_);
   if (font_) DeleteObject(font_);
   if (background_) DeleteObject(background_);
+}
+
+void Win32Window::CanvasMade(TFormCanvas& canvas) {
+  canvas.SetPreparer(
+      [this](TFormCanvas::Frames frames) { presenter_->Prepare(std::move(frames)); });
 }
 
 bool Win32Window::PostRepaint() { return PostMessageW(hwnd_, kRepaintMessage, 0, 0) != 0; }

@@ -52,8 +52,10 @@ void ondrava_form_put(int form, const std::uint8_t* rgba, int x, int y, int widt
 void ondrava_form_clear(int form, std::uint32_t rgb);
 
 // The form's WebGL2 (page_canvas.js), on a canvas of its own: made with the
-// colours of a frame's bits 0 and 1 (0xRRGGBB); 0 where the page has none.
-int ondrava_gl_create(int form, std::uint32_t bit_0, std::uint32_t bit_1);
+// colours of a frame's bits 0 and 1 and of what lies outside the frame
+// (0xRRGGBB), and the shaders' sources; 0 where the page has none.
+int ondrava_gl_create(int form, std::uint32_t bit_0, std::uint32_t bit_1, std::uint32_t outside,
+                      const char* vertex, const char* fragment);
 // The greatest side a texture may have, and the most layers.
 int ondrava_gl_max_size(int form);
 int ondrava_gl_max_layers(int form);

@@ -4,9 +4,12 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 
+#include "platform/win32/private/Win32GraphicsCard.h"
 #include "platform/window/FormInput.h"
+#include "platform/window/GpuPresenter.h"
 #include "platform/window/NativeWindow.h"
 
 class TControl;
@@ -59,6 +62,7 @@ class Win32Window : public NativeWindow {
   bool PostRepaint() override;
   LogicalPixels ClientWidthForControls() const override;
   void ChainTabOrder(const std::vector<TControl*>& ordered) override;
+  void CanvasMade(TFormCanvas& canvas) override;
 
   HWND Handle() const { return hwnd_; }
   TForm& Form() const { return form_; }
@@ -87,6 +91,7 @@ class Win32Window : public NativeWindow {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   HBRUSH Background();
   void Paint();
+  void PaintInSoftware(const TFormCanvas::Surface& surface);
   void Closing();
   void Command(WPARAM wparam, LPARAM lparam);
   void Resized();
@@ -102,6 +107,10 @@ class Win32Window : public NativeWindow {
   HFONT font_ = nullptr;
   HBRUSH background_ = nullptr;
   COLORREF background_colour_ = 0;
+  // The frames' way to the screen; the device context of the paint under way.
+  std::unique_ptr<Win32GraphicsCard> card_;
+  std::unique_ptr<GpuPresenter> presenter_;
+  HDC paint_dc_ = nullptr;
   std::optional<WINDOWPLACEMENT> before_full_screen_;
   int pending_show_ = SW_SHOWNORMAL;
   // A resize during a change to or from full screen, which reports several,

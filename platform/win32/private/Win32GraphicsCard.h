@@ -1,0 +1,71 @@
+// A form window's graphics card for the presenter (GpuPresenter): OpenGL
+// 3.0 or later through opengl32.dll, which every Windows carries, its
+// context made on the window's own device context at the first frames to
+// show; a rasteriser in software is no graphics card, unless the user asks
+// for OpenGL. Software is GDI: the frame on show handed to the window as it is,
+// one bit a pixel (FormPaint.cpp). Implements all of GraphicsCard; a
+// context is not lost on Windows as a browser's is, so Lost is never
+// reported.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/window/GraphicsCard.h"
+#include "platform/window/PresentChoice.h"
+
+namespace platform {
+
+struct GlFunctions;
+
+class Win32GraphicsCard : public GraphicsCard {
+ public:
+  // `software` presents a surface through GDI; `background` is the form's
+  // colour, 0xRRGGBB.
+  Win32GraphicsCard(HWND hwnd, std::function<void(const TFormCanvas::Surface&)> software,
+                    std::function<std::uint32_t()> background);
+  ~Win32GraphicsCard() override;
+  Win32GraphicsCard(const Win32GraphicsCard&) = delete;
+  Win32GraphicsCard& operator=(const Win32GraphicsCard&) = delete;
+
+  // The user's own choice: ONDRAVA_DARSTELLUNG=opengl or =gdi.
+  static PresentChoice::Forced Forced();
+
+  // Whether the present that is under way is to be measured, and forgets it.
+  bool TakeMeasuring();
+
+  bool Create() override;
+  int GreatestSide() override;
+  int GreatestLayers() override;
+  bool Hold(int texel_width, int texel_rows, int layers) override;
+  void Upload(int layer, const std::uint8_t* bits, int texel_width, int rows, int rest) override;
+  bool Held() override;
+  void Show(int layer, const LayerPlace& place) override;
+  void Clear(std::uint32_t rgb) override;
+  void PresentInSoftware(const TFormCanvas::Surface& surface) override;
+  void RequestPaint() override;
+  void MeasureNextPresent() override { measuring_ = true; }
+
+ private:
+  bool MakeContext();
+  bool MakeCurrent();
+  bool SetUpProgram();
+  void Release();
+
+  HWND hwnd_;
+  std::function<void(const TFormCanvas::Surface&)> software_;
+  std::function<std::uint32_t()> background_;
+  HDC dc_ = nullptr;
+  HGLRC context_ = nullptr;
+  std::unique_ptr<GlFunctions> gl_;
+  unsigned program_ = 0;
+  unsigned vertices_ = 0;
+  unsigned texture_ = 0;
+  bool unchecked_ = false;
+  bool measuring_ = false;
+};
+
+}  // namespace platform
