@@ -26,9 +26,10 @@ ONDRAVA_TEST_PACKAGES=(
 ONDRAVA_NATIVE_PACKAGES=("${ONDRAVA_BUILD_PACKAGES[@]}" "${ONDRAVA_TEST_PACKAGES[@]}")
 
 # To cross-build the Windows program, test it under Wine in Xvfb under
-# openbox, and package it as a zip and an installer.
+# openbox (its OpenGL on Mesa's rasteriser in software), and package it as
+# a zip and an installer.
 ONDRAVA_WINDOWS_PACKAGES=(
-  cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip
+  cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 libgl1-mesa-dri nsis zip
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick locales
   "${ONDRAVA_NATIVE_PACKAGES[@]}"
 )
