@@ -30,7 +30,8 @@ imports="$(x86_64-w64-mingw32-objdump -p "$work/unpacked/OndravaN.exe" | awk '/D
   tr '[:upper:]' '[:lower:]' | sort | tr '\n' ' ')"
 for dll in $imports; do
   case "$dll" in
-    kernel32.dll | user32.dll | gdi32.dll | comctl32.dll | comdlg32.dll | msvcrt.dll | winmm.dll) ;;
+    kernel32.dll | user32.dll | gdi32.dll | comctl32.dll | comdlg32.dll | msvcrt.dll | winmm.dll |\
+      opengl32.dll) ;;
     *) fail "the exe imports $dll, which does not ship with Windows" ;;
   esac
 done
