@@ -111,25 +111,27 @@ bool SetFormat(HDC dc) {
 // keeps it, and GDI then paints it the slower way (under Wine, many times
 // slower).
 bool AskOpenGl() {
-  const HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
-  if (!probe) return false;
-  bool serves = false;
-  if (const HDC dc = GetDC(probe)) {
-    if (SetFormat(dc)) {
-      if (const HGLRC context = wglCreateContext(dc)) {
-        if (wglMakeCurrent(dc, context)) {
-          serves = HasVersion3() && (!IsSoftwareRenderer() ||
-                                     Win32GraphicsCard::Forced() == PresentChoice::Forced::kGpu);
-          wglMakeCurrent(nullptr, nullptr);
-        }
+  struct Gone {
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    HGLRC context = nullptr;
+    ~Gone() {
+      if (context) {
+        wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(context);
       }
+      if (dc) ReleaseDC(window, dc);
+      if (window) DestroyWindow(window);
     }
-    ReleaseDC(probe, dc);
-  }
-  DestroyWindow(probe);
-  return serves;
+  } probe;
+  probe.window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+  probe.dc = probe.window ? GetDC(probe.window) : nullptr;
+  if (!probe.dc || !SetFormat(probe.dc)) return false;
+  probe.context = wglCreateContext(probe.dc);
+  if (!probe.context || !wglMakeCurrent(probe.dc, probe.context)) return false;
+  return HasVersion3() &&
+         (!IsSoftwareRenderer() || Win32GraphicsCard::Forced() == PresentChoice::Forced::kGpu);
 }
 
 bool OpenGlServes() {
