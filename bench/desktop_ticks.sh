@@ -6,10 +6,15 @@
 # with the display server's own CPU beside the program's.
 # Not a test: it asserts nothing and times on a machine that may be busy.
 # Usage: bench/desktop_ticks.sh [SECONDS]   (from the top folder, after
-# ./scripts/test or ./scripts/windows has built build/ and build-windows/)
+# ./scripts/test has built build/; the Windows build's figures after
+# ./scripts/windows has built build-windows/ too)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-3}"
+if [ ! -x build/bench/tick_bench ]; then
+  echo "bench/desktop_ticks.sh: build/bench/tick_bench is missing; ./scripts/test builds it" >&2
+  exit 1
+fi
 source tests/support/eventually.sh
 work="$(mktemp -d)"
 pids=()
