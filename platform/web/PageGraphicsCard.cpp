@@ -88,7 +88,8 @@ void PageGraphicsCard::Upload(int layer, const std::uint8_t* bits, int texel_wid
 
 bool PageGraphicsCard::Held() { return ondrava_gl_frames_held(form_) != 0; }
 
-void PageGraphicsCard::Show(int layer, const LayerPlace& place) {
+// Around the frame the page shows black (Create), not the window's colour.
+void PageGraphicsCard::Show(int layer, const LayerPlace& place, std::uint32_t) {
   ondrava_gl_show(form_, layer, place.x, place.y, place.width, place.height, place.stride,
                   place.rows);
   // The 2D canvas's buffer is not needed while the graphics card shows the frames.

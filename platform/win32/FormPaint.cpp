@@ -66,8 +66,8 @@ void Win32Window::Paint() {
   EndPaint(hwnd_, &paint);
   paint_dc_ = nullptr;
   QueryPerformanceCounter(&end);
-  QueryPerformanceFrequency(&frequency);
   if (card_->TakeMeasuring()) {
+    QueryPerformanceFrequency(&frequency);
     presenter_->Measured(static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
                          static_cast<double>(frequency.QuadPart));
   }

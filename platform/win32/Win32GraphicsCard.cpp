@@ -147,9 +147,8 @@ std::array<GLfloat, 3> Colour(std::uint32_t rgb) {
 }  // namespace
 
 Win32GraphicsCard::Win32GraphicsCard(HWND hwnd,
-                                     std::function<void(const TFormCanvas::Surface&)> software,
-                                     std::function<std::uint32_t()> background)
-    : hwnd_(hwnd), software_(std::move(software)), background_(std::move(background)) {}
+                                     std::function<void(const TFormCanvas::Surface&)> software)
+    : hwnd_(hwnd), software_(std::move(software)) {}
 
 Win32GraphicsCard::~Win32GraphicsCard() { Release(); }
 
@@ -296,7 +295,7 @@ bool Win32GraphicsCard::Held() {
   return true;
 }
 
-void Win32GraphicsCard::Show(int layer, const LayerPlace& place) {
+void Win32GraphicsCard::Show(int layer, const LayerPlace& place, std::uint32_t background) {
   if (!MakeCurrent()) return;
   GlFunctions& gl = *gl_;
   RECT client{};
@@ -307,7 +306,7 @@ void Win32GraphicsCard::Show(int layer, const LayerPlace& place) {
   gl.Uniform1i(gl.stride, place.stride);
   gl.Uniform1i(gl.rows, place.rows);
   gl.Uniform1i(gl.layer, layer);
-  gl.Uniform3fv(gl.outside, 1, Colour(background_()).data());
+  gl.Uniform3fv(gl.outside, 1, Colour(background).data());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   SwapBuffers(dc_);
 }

@@ -7,7 +7,6 @@
 
 #include <windowsx.h>
 
-#include "platform/pure/Color.h"
 #include "platform/pure/Exceptions.h"
 #include "platform/win32/private/Dpi.h"
 #include "platform/win32/private/Internal.h"
@@ -27,8 +26,7 @@ Win32Window::Win32Window(TForm& form) : form_(form), input_(form) {
   if (!hwnd_) throw EOutOfResources("Das Fenster lässt sich nicht anlegen.");
   dpi_ = WindowDpi(hwnd_);
   card_ = std::make_unique<Win32GraphicsCard>(
-      hwnd_, [this](const TFormCanvas::Surface& surface) { PaintInSoftware(surface); },
-      [this] { return ColorToPixel(form_.Color) & 0xFFFFFFu; });
+      hwnd_, [this](const TFormCanvas::Surface& surface) { PaintInSoftware(surface); });
   presenter_ = std::make_unique<GpuPresenter>(*card_, Win32GraphicsCard::Forced());
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }

@@ -76,7 +76,7 @@ void GpuPresenter::Present(const TFormCanvas::Surface& surface, std::uint32_t ba
   }
   if (choice_.Path() == PresentPath::kGpu && uploaded_) {
     if (const int layer = LayerOf(*surface.pixels); layer >= 0) {
-      card_.Show(layer, {surface.x, surface.y, width_, height_, stride_, rows_});
+      card_.Show(layer, {surface.x, surface.y, width_, height_, stride_, rows_}, background);
       return;
     }
   }

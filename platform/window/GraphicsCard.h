@@ -42,7 +42,9 @@ class GraphicsCard {
   // Whether the card had the memory for the texture (asked once a present
   // after Hold: asked sooner, the window would wait for every upload).
   virtual bool Held() = 0;
-  virtual void Show(int layer, const LayerPlace& place) = 0;
+  // `background` is the window's colour (0xRRGGBB), for a card that shows
+  // it around the frame.
+  virtual void Show(int layer, const LayerPlace& place, std::uint32_t background) = 0;
 
   // The window system's part: the window in its colour (0xRRGGBB), a
   // surface the card does not show presented in software, and a present

@@ -58,7 +58,7 @@ class RecordingCard : public GraphicsCard {
     upload_rest = rest;
   }
   bool Held() override { return has_memory; }
-  void Show(int layer, const LayerPlace& place) override {
+  void Show(int layer, const LayerPlace& place, std::uint32_t) override {
     shown.push_back(layer);
     last_place = place;
   }

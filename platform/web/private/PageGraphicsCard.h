@@ -25,7 +25,7 @@ class PageGraphicsCard : public GraphicsCard {
   bool Hold(int texel_width, int texel_rows, int layers) override;
   void Upload(int layer, const std::uint8_t* bits, int texel_width, int rows, int rest) override;
   bool Held() override;
-  void Show(int layer, const LayerPlace& place) override;
+  void Show(int layer, const LayerPlace& place, std::uint32_t background) override;
   void Clear(std::uint32_t rgb) override;
   void PresentInSoftware(const TFormCanvas::Surface& surface) override;
   void RequestPaint() override;

@@ -23,10 +23,8 @@ struct GlFunctions;
 
 class Win32GraphicsCard : public GraphicsCard {
  public:
-  // `software` presents a surface through GDI; `background` is the form's
-  // colour, 0xRRGGBB.
-  Win32GraphicsCard(HWND hwnd, std::function<void(const TFormCanvas::Surface&)> software,
-                    std::function<std::uint32_t()> background);
+  // `software` presents a surface through GDI.
+  Win32GraphicsCard(HWND hwnd, std::function<void(const TFormCanvas::Surface&)> software);
   ~Win32GraphicsCard() override;
   Win32GraphicsCard(const Win32GraphicsCard&) = delete;
   Win32GraphicsCard& operator=(const Win32GraphicsCard&) = delete;
@@ -43,7 +41,7 @@ class Win32GraphicsCard : public GraphicsCard {
   bool Hold(int texel_width, int texel_rows, int layers) override;
   void Upload(int layer, const std::uint8_t* bits, int texel_width, int rows, int rest) override;
   bool Held() override;
-  void Show(int layer, const LayerPlace& place) override;
+  void Show(int layer, const LayerPlace& place, std::uint32_t background) override;
   void Clear(std::uint32_t rgb) override;
   void PresentInSoftware(const TFormCanvas::Surface& surface) override;
   void RequestPaint() override;
@@ -57,7 +55,6 @@ class Win32GraphicsCard : public GraphicsCard {
 
   HWND hwnd_;
   std::function<void(const TFormCanvas::Surface&)> software_;
-  std::function<std::uint32_t()> background_;
   HDC dc_ = nullptr;
   HGLRC context_ = nullptr;
   std::unique_ptr<GlFunctions> gl_;
