@@ -32,11 +32,14 @@ void Win32Window::ApplyStyle() {
 // Windows was asked (Wine lets openbox do so, and asks the window first, with
 // a WM_MOUSEACTIVATE on the menu, which a window without a menu never gets
 // from a real click). A window shown without the keyboard refuses that one
-// offer, for as long as a window manager takes to make it.
+// offer, for as long as a window manager takes to make it. That time runs
+// from when the window's thread is back in its message loop: the work that
+// follows a showing (frames built, a graphics card made ready) may keep the
+// offer waiting longer than the window manager took to make it.
 void Win32Window::RefuseActivation(bool refuse) {
   refusing_activation_ = refuse;
   if (refuse) {
-    SetTimer(hwnd_, kNoActivationTimer, kNoActivationMilliseconds, nullptr);
+    PostMessageW(hwnd_, kRefusalBeginsMessage, 0, 0);
   } else {
     KillTimer(hwnd_, kNoActivationTimer);
   }

@@ -94,6 +94,11 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_GETMINMAXINFO:
       LimitTracking(*reinterpret_cast<MINMAXINFO*>(lparam));
       return 0;
+    case kRefusalBeginsMessage:
+      if (refusing_activation_) {
+        SetTimer(hwnd_, kNoActivationTimer, kNoActivationMilliseconds, nullptr);
+      }
+      return 0;
     case WM_TIMER:
       if (wparam == kNoActivationTimer) RefuseActivation(false);
       return 0;

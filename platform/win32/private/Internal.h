@@ -29,5 +29,8 @@ inline constexpr wchar_t kFormClass[] = L"OndravaForm";
 inline constexpr wchar_t kProgressClass[] = L"OndravaProgress";
 // Posted by the drawing thread: the canvas has a new surface to show.
 inline constexpr UINT kRepaintMessage = WM_APP + 1;
+// Posted by a window shown without the keyboard: its thread is back in its
+// message loop, and the time it refuses the keyboard begins.
+inline constexpr UINT kRefusalBeginsMessage = WM_APP + 2;
 
 }  // namespace platform

@@ -17,10 +17,11 @@ class TForm;
 
 namespace platform {
 
-// How long a window shown without the keyboard refuses it: long enough for a
-// window manager to have mapped it, short enough that nobody tries sooner.
+// How long a window shown without the keyboard refuses it, from the moment
+// its thread can answer again: long enough for a window manager to have
+// mapped it, short enough that nobody tries sooner.
 inline constexpr UINT_PTR kNoActivationTimer = 1;
-inline constexpr UINT kNoActivationMilliseconds = 500;
+inline constexpr UINT kNoActivationMilliseconds = 1000;
 
 // The style of a form's window with these border icons.
 DWORD FormStyle(TBorderIcons icons);

@@ -1,10 +1,13 @@
 // The Win32 form's translation where Windows itself takes part: keys the
 // program does not take reach the default procedure (Alt+F4 closes, through
 // the message loop as Windows delivers it), and a move to a screen of
-// another density (WM_DPICHANGED) scales the controls and keeps the place.
+// another density (WM_DPICHANGED) scales the controls and keeps the place,
+// and a window shown without the keyboard refuses a window manager's offer.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <vector>
 
 #include "platform/win32/private/Internal.h"
 #include "platform/window/Controls.h"
@@ -70,4 +73,43 @@ TEST(FormOnWindows, AMoveToAScreenOfTwiceTheDensityScalesTheControlsAndKeepsTheP
   EXPECT_EQ(shown.right - shown.left, MulDiv(169, 2 * dpi, 96));
   EXPECT_EQ(button.Width, 169) << "control units";
   EXPECT_LE(platform::test_input::CaptionWidth(button), button.Width - 12);
+}
+
+// Every answer the thread's windows give to an offer of the keyboard on the
+// menu: the window manager's (under Wine) and the test's own.
+std::vector<LRESULT> offer_answers;
+
+LRESULT CALLBACK RecordOfferAnswer(int code, WPARAM wparam, LPARAM lparam) {
+  const auto& call = *reinterpret_cast<const CWPRETSTRUCT*>(lparam);
+  if (code == HC_ACTION && call.message == WM_MOUSEACTIVATE && LOWORD(call.lParam) == HTMENU) {
+    offer_answers.push_back(call.lResult);
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// A window manager's offer of the keyboard to a window just shown without it
+// is refused once, also when the work that follows the showing keeps the
+// window's thread from its message loop for longer than the refusal lasts
+// (Wine sends the window to the X server only then). Whether the window
+// manager's own offer comes before the test's is the window manager's affair.
+TEST(FormOnWindows, AWindowShownWithoutTheKeyboardRefusesTheFirstOfferAfterLongWork) {
+  offer_answers.clear();
+  const HHOOK hook =
+      SetWindowsHookExW(WH_CALLWNDPROCRET, RecordOfferAnswer, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  TForm form;
+  form.ShowWithoutFocus();
+  const HWND hwnd = HandleOf(form);
+  const DWORD busy_until = GetTickCount() + platform::kNoActivationMilliseconds + 100;
+  while (static_cast<LONG>(busy_until - GetTickCount()) > 0) {
+  }
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  const LPARAM offer = MAKELPARAM(HTMENU, WM_LBUTTONDOWN);
+  SendMessageW(hwnd, WM_MOUSEACTIVATE, WPARAM(hwnd), offer);
+  SendMessageW(hwnd, WM_MOUSEACTIVATE, WPARAM(hwnd), offer);
+  UnhookWindowsHookEx(hook);
+  ASSERT_GE(offer_answers.size(), 2u);
+  EXPECT_EQ(offer_answers.front(), MA_NOACTIVATE) << "the first offer is the window manager's";
+  EXPECT_NE(offer_answers.back(), MA_NOACTIVATE) << "a later one is the user's";
 }
