@@ -65,9 +65,7 @@ PresentChoice::Forced PageGraphicsCard::Forced() {
 // Outside the frame black, as a 2D canvas without alpha shows what nothing
 // was put on.
 bool PageGraphicsCard::Create() {
-  const std::string version =
-      "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-      "precision highp usampler2DArray;\n";
+  const std::string version = ShadingVersion(true);
   return ondrava_gl_create(form_, kOneBitColours[0] & 0xFFFFFFu, kOneBitColours[1] & 0xFFFFFFu,
                            0x000000u, OneBitVertexShader(version).c_str(),
                            OneBitFragmentShader(version).c_str()) != 0;

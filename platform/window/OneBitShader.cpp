@@ -2,6 +2,12 @@
 
 namespace platform {
 
+std::string ShadingVersion(bool es) {
+  if (!es) return "#version 130\n";
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+         "precision highp usampler2DArray;\n";
+}
+
 std::string OneBitVertexShader(const std::string& version) {
   return version +
          "void main() {\n"

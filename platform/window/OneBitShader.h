@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// The shading language's first lines for OpenGL 3.0 (`es` false) or for
+// OpenGL ES 3.0 and WebGL2 (true).
+std::string ShadingVersion(bool es);
+
 std::string OneBitVertexShader(const std::string& version);
 std::string OneBitFragmentShader(const std::string& version);
 

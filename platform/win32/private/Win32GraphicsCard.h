@@ -12,14 +12,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
+#include "platform/desktop/OneBitGl.h"
 #include "platform/window/GraphicsCard.h"
 #include "platform/window/PresentChoice.h"
 
 namespace platform {
-
-struct GlFunctions;
 
 class Win32GraphicsCard : public GraphicsCard {
  public:
@@ -50,18 +48,13 @@ class Win32GraphicsCard : public GraphicsCard {
  private:
   bool MakeContext();
   bool MakeCurrent();
-  bool SetUpProgram();
   void Release();
 
   HWND hwnd_;
   std::function<void(const TFormCanvas::Surface&)> software_;
   HDC dc_ = nullptr;
   HGLRC context_ = nullptr;
-  std::unique_ptr<GlFunctions> gl_;
-  unsigned program_ = 0;
-  unsigned vertices_ = 0;
-  unsigned texture_ = 0;
-  bool unchecked_ = false;
+  OneBitGl gl_;
   bool measuring_ = false;
 };
 
