@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktops' work at each refresh at 3840 × 2160 (bench/TickBench.cpp),
-# on a screen a little larger: Qt under X11 (Xvfb), Qt under Wayland
+# on a screen a little larger: Qt under X11 (Xvfb; as it chooses by itself,
+# and with OpenGL asked for), Qt under Wayland
 # (weston's headless back end) and the Windows build under Wine (Xvfb with
 # openbox, with GDI as it chooses by itself and with OpenGL asked for), each
 # with the display server's own CPU beside the program's.
@@ -50,6 +51,9 @@ start_xvfb() {
 echo "== Qt, X11 (Xvfb)"
 start_xvfb
 QT_QPA_PLATFORM=xcb run_measured "$xvfb_pid" build/bench/tick_bench "$seconds"
+echo "== Qt, X11, OpenGL asked for (Mesa's rasteriser in software here)"
+QT_QPA_PLATFORM=xcb ONDRAVA_DARSTELLUNG=opengl run_measured "$xvfb_pid" \
+  build/bench/tick_bench "$seconds"
 
 echo "== Qt, Wayland (weston, headless)"
 export XDG_RUNTIME_DIR="$work"

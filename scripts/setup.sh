@@ -14,11 +14,12 @@ ONDRAVA_BUILD_PACKAGES=(
 )
 # To make the Debian package and check it.
 ONDRAVA_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream curl mosquitto stunnel4)
-# To test and measure it: bare and framed X servers, a Wayland compositor.
+# To test and measure it: bare and framed X servers (their OpenGL on Mesa's
+# rasteriser in software), a Wayland compositor.
 ONDRAVA_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libgif-dev zlib1g-dev dbus-daemon
-  xvfb xserver-xephyr xauth xdotool x11-utils imagemagick openbox weston qt6-wayland
-  valgrind
+  xvfb libgl1-mesa-dri xserver-xephyr xauth xdotool x11-utils imagemagick openbox weston
+  qt6-wayland valgrind
 )
 
 # The native tree (build/), whose program, tools and icon the Windows and
@@ -29,7 +30,7 @@ ONDRAVA_NATIVE_PACKAGES=("${ONDRAVA_BUILD_PACKAGES[@]}" "${ONDRAVA_TEST_PACKAGES
 # openbox (its OpenGL on Mesa's rasteriser in software), and package it as
 # a zip and an installer.
 ONDRAVA_WINDOWS_PACKAGES=(
-  cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 libgl1-mesa-dri nsis zip
+  cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick locales
   "${ONDRAVA_NATIVE_PACKAGES[@]}"
 )

@@ -29,7 +29,9 @@ QtWindow::QtWindow(TForm& form)
     : QWidget(nullptr),
       form_(form),
       repaint_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      input_(form) {
+      input_(form),
+      card_(std::make_unique<QtGraphicsCard>(*this)),
+      presenter_(std::make_unique<GpuPresenter>(*card_, QtGraphicsCard::Forced())) {
   if (repaint_fd_ < 0) {
     throw EOutOfResources(std::string("Das Fenster lässt sich nicht anlegen: ") +
                           std::strerror(errno));
@@ -43,6 +45,8 @@ QtWindow::QtWindow(TForm& form)
 }
 
 QtWindow::~QtWindow() {
+  presenter_.reset();
+  card_.reset();
   repaint_notifier_.reset();
   ::close(repaint_fd_);
 }
@@ -58,7 +62,28 @@ void QtWindow::RepaintRequested() {
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t got = ::read(repaint_fd_, &count, sizeof count);
   form_.Canvas->RepaintDelivered();
-  update();
+  Present();
+}
+
+void QtWindow::CanvasMade(TFormCanvas& canvas) {
+  canvas.SetPreparer(
+      [this](TFormCanvas::Frames frames) { presenter_->Prepare(std::move(frames)); });
+}
+
+void QtWindow::Present() {
+  QElapsedTimer took;
+  took.start();
+  // The copy of the shared pointer keeps the pixels alive while they are presented.
+  presenter_->Present(form_.Canvas->CopySurface(), ColorToPixel(form_.Color) & 0xFFFFFFu);
+  if (card_->TakeMeasuring()) presenter_->Measured(static_cast<double>(took.nsecsElapsed()) / 1e6);
+}
+
+void QtWindow::PaintInSoftware(bool now) {
+  if (now) {
+    repaint();
+  } else {
+    update();
+  }
 }
 
 namespace {
@@ -96,7 +121,9 @@ QImage* BackingImage(QWidget& widget, const QPainter& painter) {
 // The frame goes 1:1 onto the window's device pixels: expanded straight into
 // the window's backing store where that is a 32-bit image, else into one
 // image kept for it and drawn from there. Nothing is allocated per frame.
+// Under the graphics card's window nothing of it would be seen.
 void QtWindow::paintEvent(QPaintEvent* event) {
+  if (card_->Covering()) return;
   // The copy of the shared pointer keeps the pixels alive while they are painted.
   const TFormCanvas::Surface surface = form_.Canvas->CopySurface();
   const qreal ratio = devicePixelRatioF();

@@ -77,12 +77,6 @@ Win32GraphicsCard::~Win32GraphicsCard() { Release(); }
 
 PresentChoice::Forced Win32GraphicsCard::Forced() { return ForcedOnDesktop("gdi"); }
 
-bool Win32GraphicsCard::TakeMeasuring() {
-  const bool measuring = measuring_;
-  measuring_ = false;
-  return measuring;
-}
-
 // A window's pixel format is set once: the window class keeps its own
 // device context (CS_OWNDC), which the context is made on. Where it cannot
 // be had, nothing of it stays.
@@ -121,28 +115,13 @@ void Win32GraphicsCard::Release() {
   dc_ = nullptr;
 }
 
-int Win32GraphicsCard::GreatestSide() { return MakeCurrent() ? gl_.GreatestSide() : 0; }
-
-int Win32GraphicsCard::GreatestLayers() { return MakeCurrent() ? gl_.GreatestLayers() : 0; }
-
-bool Win32GraphicsCard::Hold(int texel_width, int texel_rows, int layers) {
-  return MakeCurrent() && gl_.Hold(texel_width, texel_rows, layers);
-}
-
-void Win32GraphicsCard::Upload(int layer, const std::uint8_t* bits, int texel_width, int rows,
-                               int rest) {
-  if (MakeCurrent()) gl_.Upload(layer, bits, texel_width, rows, rest);
-}
-
-bool Win32GraphicsCard::Held() { return MakeCurrent() && gl_.Held(); }
-
-void Win32GraphicsCard::Show(int layer, const LayerPlace& place, std::uint32_t background) {
-  if (!MakeCurrent()) return;
+OpenGlCard::ClientArea Win32GraphicsCard::ReadyForPresent() {
   RECT client{};
   GetClientRect(hwnd_, &client);
-  gl_.Draw(layer, place, client.right, client.bottom, background);
-  SwapBuffers(dc_);
+  return {client.right, client.bottom};
 }
+
+void Win32GraphicsCard::Present() { SwapBuffers(dc_); }
 
 void Win32GraphicsCard::Clear(std::uint32_t) {
   TFormCanvas::Surface nothing;

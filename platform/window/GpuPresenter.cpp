@@ -37,6 +37,11 @@ void GpuPresenter::Upload() {
   height_ = first->Height();
   stride_ = static_cast<int>(first->BitStride());
   const int greatest = card_.GreatestSide();
+  // A card that tells no side (its context not there) holds nothing.
+  if (greatest <= 0) {
+    choice_.GpuFailed();
+    return;
+  }
   rows_ = (height_ + greatest - 1) / greatest;
   const int texel_width = stride_ * rows_;
   const int texel_rows = (height_ + rows_ - 1) / rows_;

@@ -116,6 +116,7 @@ TEST(GpuPresenter, WhatTheCardDoesNotHoldIsPresentedInSoftware) {
     bool has_memory;
     int greatest_layers;
     PresentChoice::Forced forced;
+    int greatest_side = 4096;
   };
   const std::vector<Case> cases = {
       {"no context", false, false, true, 256, PresentChoice::Forced::kNone},
@@ -123,6 +124,8 @@ TEST(GpuPresenter, WhatTheCardDoesNotHoldIsPresentedInSoftware) {
       {"the texture refused", true, true, true, 256, PresentChoice::Forced::kGpu},
       {"no memory for the texture", true, false, false, 256, PresentChoice::Forced::kGpu},
       {"software asked for", true, false, true, 256, PresentChoice::Forced::kSoftware},
+      {"no side at all (the context not current)", true, false, true, 256,
+       PresentChoice::Forced::kGpu, 0},
   };
   for (const Case& c : cases) {
     RecordingCard card;
@@ -130,6 +133,7 @@ TEST(GpuPresenter, WhatTheCardDoesNotHoldIsPresentedInSoftware) {
     card.refuses_texture = c.refuses_texture;
     card.has_memory = c.has_memory;
     card.greatest_layers = c.greatest_layers;
+    card.greatest_side = c.greatest_side;
     GpuPresenter presenter(card, c.forced);
     const Frames frames = OneBitFrames(3, 16, 4);
     presenter.Prepare(frames.Prepared());

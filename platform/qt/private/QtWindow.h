@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 
+#include "platform/qt/private/QtGraphicsCard.h"
 #include "platform/window/FormInput.h"
+#include "platform/window/GpuPresenter.h"
 #include "platform/window/NativeWindow.h"
 
 class TControl;
@@ -53,7 +55,7 @@ class QtWindow : public QWidget, public NativeWindow {
   bool FullScreen() const override { return wanted_full_screen_; }
   void SetFullScreen(bool value) override;
   void LeaveFullScreenUnseen() override;
-  void ShowColor(TColor) override { update(); }
+  void ShowColor(TColor) override { Present(); }
   void ShowBorderIcons(TBorderIcons icons) override;
   void SetCaption(const std::string& caption) override;
   void Name(const std::string& name, const std::string& shown) override;
@@ -70,6 +72,14 @@ class QtWindow : public QWidget, public NativeWindow {
   // none can be had, the window cannot be made either (EOutOfResources).
   // False when the request could not be made.
   bool PostRepaint() override;
+  void CanvasMade(TFormCanvas& canvas) override;
+
+  // The canvas's surface through the presenter: the graphics card shows a
+  // frame it holds, the window's own painting the rest (PaintInSoftware,
+  // at once where `now`, else at the next paint). Its time on the window's
+  // thread is what the presenter measures.
+  void Present();
+  void PaintInSoftware(bool now);
 
   // Looks for the frame a window manager gives the window for a few seconds,
   // so that the outer size set before is kept also when it is told late.
@@ -130,6 +140,9 @@ class QtWindow : public QWidget, public NativeWindow {
   // an image to expand it into; reused from paint to paint.
   QImage expanded_;
   FormInput input_;
+  // The graphics card's context goes while the window is there.
+  std::unique_ptr<QtGraphicsCard> card_;
+  std::unique_ptr<GpuPresenter> presenter_;
   bool wanted_full_screen_ = false;
   std::optional<Placement> before_full_screen_;  // set while the window is asked to be full screen
   std::optional<Placement> full_screen_change_;  // a change under way; leaving: the placement back

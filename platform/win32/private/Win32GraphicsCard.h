@@ -13,13 +13,12 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/desktop/OneBitGl.h"
-#include "platform/window/GraphicsCard.h"
+#include "platform/desktop/OpenGlCard.h"
 #include "platform/window/PresentChoice.h"
 
 namespace platform {
 
-class Win32GraphicsCard : public GraphicsCard {
+class Win32GraphicsCard : public OpenGlCard {
  public:
   // `software` presents a surface through GDI.
   Win32GraphicsCard(HWND hwnd, std::function<void(const TFormCanvas::Surface&)> software);
@@ -30,32 +29,24 @@ class Win32GraphicsCard : public GraphicsCard {
   // The user's own choice: ONDRAVA_DARSTELLUNG=opengl or =gdi.
   static PresentChoice::Forced Forced();
 
-  // Whether the present that is under way is to be measured, and forgets it.
-  bool TakeMeasuring();
-
   bool Create() override;
-  int GreatestSide() override;
-  int GreatestLayers() override;
-  bool Hold(int texel_width, int texel_rows, int layers) override;
-  void Upload(int layer, const std::uint8_t* bits, int texel_width, int rows, int rest) override;
-  bool Held() override;
-  void Show(int layer, const LayerPlace& place, std::uint32_t background) override;
   void Clear(std::uint32_t rgb) override;
   void PresentInSoftware(const TFormCanvas::Surface& surface) override;
   void RequestPaint() override;
-  void MeasureNextPresent() override { measuring_ = true; }
+
+ protected:
+  bool MakeCurrent() override;
+  ClientArea ReadyForPresent() override;
+  void Present() override;
 
  private:
   bool MakeContext();
-  bool MakeCurrent();
   void Release();
 
   HWND hwnd_;
   std::function<void(const TFormCanvas::Surface&)> software_;
   HDC dc_ = nullptr;
   HGLRC context_ = nullptr;
-  OneBitGl gl_;
-  bool measuring_ = false;
 };
 
 }  // namespace platform
