@@ -158,17 +158,15 @@ void OneBitGl::Release() {
   texture_ = vertices_ = program_ = 0;
 }
 
-int OneBitGl::GreatestSide() const {
-  GLint side = 0;
-  if (gl_) gl_->GetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-  return side;
+int OneBitGl::Limit(unsigned name) const {
+  GLint value = 0;
+  if (gl_) gl_->GetIntegerv(name, &value);
+  return value;
 }
 
-int OneBitGl::GreatestLayers() const {
-  GLint layers = 0;
-  if (gl_) gl_->GetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
-  return layers;
-}
+int OneBitGl::GreatestSide() const { return Limit(GL_MAX_TEXTURE_SIZE); }
+
+int OneBitGl::GreatestLayers() const { return Limit(GL_MAX_ARRAY_TEXTURE_LAYERS); }
 
 bool OneBitGl::Hold(int texel_width, int texel_rows, int layers) {
   if (!gl_) return false;

@@ -50,6 +50,9 @@ class OneBitGl {
   struct Functions;
 
  private:
+  // One of the context's limits (a GLenum), 0 without a context.
+  int Limit(unsigned name) const;
+
   std::unique_ptr<Functions> gl_;
   unsigned program_ = 0;
   unsigned vertices_ = 0;

@@ -3,7 +3,7 @@
 namespace platform {
 
 GpuPresenter::GpuPresenter(GraphicsCard& card, PresentChoice::Forced forced)
-    : card_(card), choice_(true, forced) {}
+    : card_(card), choice_(forced) {}
 
 void GpuPresenter::Prepare(TFormCanvas::Frames frames) {
   frames_.assign(frames.begin(), frames.end());

@@ -13,7 +13,7 @@ double Least(const std::vector<double>& values) {
 
 }  // namespace
 
-PresentChoice::PresentChoice(bool gpu, Forced forced) : gpu_(gpu), forced_(forced) {}
+PresentChoice::PresentChoice(Forced forced) : forced_(forced) {}
 
 PresentPath PresentChoice::Path() const {
   if (!gpu_ || lost_ || forced_ == Forced::kSoftware) return PresentPath::kSoftware;

@@ -33,7 +33,8 @@ class PresentChoice {
   static constexpr int kMeasured = 5;
   static constexpr double kClearlyCheapMs = 1.0;
 
-  PresentChoice(bool gpu, Forced forced);
+  // The graphics card is there until GpuFailed says otherwise.
+  explicit PresentChoice(Forced forced);
 
   // The path of the next present.
   PresentPath Path() const;
@@ -58,7 +59,7 @@ class PresentChoice {
   enum class Phase { kTryingGpu, kTryingSoftware, kSettled };
   void Try(Phase phase);
 
-  bool gpu_;
+  bool gpu_ = true;
   bool lost_ = false;
   Forced forced_;
   Phase phase_ = Phase::kTryingGpu;

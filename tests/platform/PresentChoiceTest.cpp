@@ -41,7 +41,7 @@ class PresentChoiceByCost : public testing::TestWithParam<Measured> {};
 
 TEST_P(PresentChoiceByCost, TheCheaperWayStaysAndWebGlWhereItIsClose) {
   const Measured& measured = GetParam();
-  PresentChoice choice(true, PresentChoice::Forced::kNone);
+  PresentChoice choice(PresentChoice::Forced::kNone);
   choice.FramesOfSize(kPhone);
   EXPECT_EQ(choice.Path(), PresentPath::kGpu) << "WebGL2 is tried first";
   Present(choice, kEnough, measured.webgl_ms, measured.canvas_ms);
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         Measured{"the GPU path, 200 × 200, four times slower", 2.0, 1.8, PresentPath::kGpu}));
 
 TEST(PresentChoice, ClearlyCheapWebGlIsKeptWithoutTryingTheCanvas) {
-  PresentChoice choice(true, PresentChoice::Forced::kNone);
+  PresentChoice choice(PresentChoice::Forced::kNone);
   choice.FramesOfSize(kSmall);
   bool tried_canvas = false;
   for (int k = 0; k < kEnough && choice.Measuring(); ++k) {
@@ -71,7 +71,7 @@ TEST(PresentChoice, ClearlyCheapWebGlIsKeptWithoutTryingTheCanvas) {
 }
 
 TEST(PresentChoice, ThePresentsThatSetUpAPathDoNotCount) {
-  PresentChoice choice(true, PresentChoice::Forced::kNone);
+  PresentChoice choice(PresentChoice::Forced::kNone);
   choice.FramesOfSize(kPhone);
   // A first present that makes the canvas and its texture costs far more.
   for (int k = 0; k < PresentChoice::kLeftOut; ++k) choice.Measured(500.0);
@@ -81,7 +81,7 @@ TEST(PresentChoice, ThePresentsThatSetUpAPathDoNotCount) {
 }
 
 TEST(PresentChoice, FramesOfFourTimesThePixelsAreMeasuredAgain) {
-  PresentChoice choice(true, PresentChoice::Forced::kNone);
+  PresentChoice choice(PresentChoice::Forced::kNone);
   choice.FramesOfSize(kSmall);
   Present(choice, kEnough, 1.7, 0.6);
   ASSERT_EQ(choice.Path(), PresentPath::kSoftware);
@@ -96,7 +96,7 @@ TEST(PresentChoice, FramesOfFourTimesThePixelsAreMeasuredAgain) {
 }
 
 TEST(PresentChoice, ALostContextShowsTheCanvasUntilItIsBack) {
-  PresentChoice choice(true, PresentChoice::Forced::kNone);
+  PresentChoice choice(PresentChoice::Forced::kNone);
   choice.FramesOfSize(kPhone);
   Present(choice, kEnough, 0.6, 3.1);
   choice.GpuLost();
@@ -107,7 +107,7 @@ TEST(PresentChoice, ALostContextShowsTheCanvasUntilItIsBack) {
 }
 
 TEST(PresentChoice, ALossWhileMeasuringMeasuresAgainOnceTheContextIsBack) {
-  PresentChoice choice(true, PresentChoice::Forced::kNone);
+  PresentChoice choice(PresentChoice::Forced::kNone);
   choice.FramesOfSize(kPhone);
   for (int k = 0; k < PresentChoice::kLeftOut + PresentChoice::kMeasured - 1; ++k)
     choice.Measured(9.0);
@@ -120,7 +120,7 @@ TEST(PresentChoice, ALossWhileMeasuringMeasuresAgainOnceTheContextIsBack) {
 }
 
 TEST(PresentChoice, WithoutWebGlOrWithTheFramesRefusedTheCanvasForGood) {
-  PresentChoice choice(true, PresentChoice::Forced::kNone);
+  PresentChoice choice(PresentChoice::Forced::kNone);
   choice.GpuFailed();
   choice.FramesOfSize(kPhone);
   EXPECT_EQ(choice.Path(), PresentPath::kSoftware);
@@ -131,14 +131,14 @@ TEST(PresentChoice, WithoutWebGlOrWithTheFramesRefusedTheCanvasForGood) {
 }
 
 TEST(PresentChoice, APageThatChoseItsWayKeepsItAndMeasuresNothing) {
-  PresentChoice webgl(true, PresentChoice::Forced::kGpu);
+  PresentChoice webgl(PresentChoice::Forced::kGpu);
   webgl.FramesOfSize(kPhone);
   EXPECT_FALSE(webgl.Measuring());
   Present(webgl, kEnough, 42.3, 5.6);
   EXPECT_EQ(webgl.Path(), PresentPath::kGpu);
   EXPECT_TRUE(webgl.MayUseGpu());
 
-  PresentChoice canvas(true, PresentChoice::Forced::kSoftware);
+  PresentChoice canvas(PresentChoice::Forced::kSoftware);
   canvas.FramesOfSize(kPhone);
   EXPECT_FALSE(canvas.Measuring());
   EXPECT_EQ(canvas.Path(), PresentPath::kSoftware);
