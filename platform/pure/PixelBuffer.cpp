@@ -170,14 +170,12 @@ void PixelBuffer::FillSpan(int y, int from, int to, Pixel color) {
     std::fill(row + from, row + to, color);
     return;
   }
-  // Whole bytes in the middle, single bits at the ends.
   std::uint8_t* row = bits_.get() + static_cast<std::size_t>(y) * stride_;
-  const std::uint8_t fill = color == kBlackPixel ? 0xFF : 0x00;
-  int x = from;
-  for (; x < to && (x & 7) != 0; ++x) Plot(x, y, color);
-  const int whole_end = x + (to - x) / 8 * 8;
-  std::memset(row + (x >> 3), fill, static_cast<std::size_t>(whole_end - x) / 8);
-  for (x = whole_end; x < to; ++x) Plot(x, y, color);
+  if (color == kBlackPixel) {
+    MarkOneBitSpan<true>(row, from, to);
+  } else {
+    MarkOneBitSpan<false>(row, from, to);
+  }
 }
 
 void PixelBuffer::ExpandRow(int y, int from, int to, Pixel* out) const {

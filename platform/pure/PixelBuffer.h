@@ -30,6 +30,28 @@ inline constexpr Pixel kOneBitColours[2] = {kWhitePixel, kBlackPixel};
 constexpr int OneBitOf(std::uint8_t byte, int k) { return (byte >> (7 - k)) & 1; }
 constexpr int OneBitAt(const std::uint8_t* row, int x) { return OneBitOf(row[x >> 3], x & 7); }
 
+// Pixels from … to − 1 (from < to) of a one-bit row made black (1) or white
+// (0): the bytes at the ends through a mask, those between whole. A line's
+// run of pixels along a row is drawn this way too, as one span.
+template <bool kBlack>
+inline void MarkOneBitSpan(std::uint8_t* row, int from, int to) {
+  const int first = from >> 3;
+  const int last = (to - 1) >> 3;
+  const unsigned head = 0xFFu >> (from & 7);
+  const unsigned tail = (0xFF00u >> (((to - 1) & 7) + 1)) & 0xFFu;
+  const auto mark = [row](int byte, unsigned mask) {
+    row[byte] = kBlack ? static_cast<std::uint8_t>(row[byte] | mask)
+                       : static_cast<std::uint8_t>(row[byte] & ~mask);
+  };
+  if (first == last) {
+    mark(first, head & tail);
+    return;
+  }
+  mark(first, head);
+  for (int byte = first + 1; byte < last; ++byte) row[byte] = kBlack ? 0xFF : 0x00;
+  mark(last, tail);
+}
+
 class PixelBuffer {
  public:
   enum class Depth { kOneBit, kThirtyTwoBits };

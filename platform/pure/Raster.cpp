@@ -46,36 +46,57 @@ void ClipSteps(StepRange& range, std::int64_t a0, std::int64_t b0, int sa, int s
               CeilDiv(Int128{2} * n * (across.hi + 1) - n, Int128{2} * m) - 1);
 }
 
-// Black or white on one-bit pixels: each step's byte and bit follow from
-// the last step's, where Plot finds them anew. `x` and `y` are the first
-// step's; every step lies inside the image (so ints hold them, as the
-// image's own arithmetic does), the rows `stride` bytes apart.
-template <bool kSteep, bool kBlack>
-void StepOneBit(std::uint8_t* bits, int stride, int x, int y, int sa, int sb, int steps,
-                std::int64_t remainder, std::int64_t two_m, std::int64_t two_n) {
+// Black or white on one-bit pixels. `x` and `y` are the first step's; every
+// step lies inside the image (so ints hold them, as the image's own
+// arithmetic does), the rows `stride` bytes apart.
+//
+// A steep line has a pixel of its own in each row: each step's byte and bit
+// follow from the last step's.
+template <bool kBlack>
+void StepSteepOneBit(std::uint8_t* bits, int stride, int x, int y, int sa, int sb, int steps,
+                     std::int64_t remainder, std::int64_t two_m, std::int64_t two_n) {
   std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * stride;
-  const std::ptrdiff_t next_row = static_cast<std::ptrdiff_t>(kSteep ? sa : sb) * stride;
-  const int next_x = kSteep ? sb : sa;
+  const std::ptrdiff_t next_row = static_cast<std::ptrdiff_t>(sa) * stride;
   for (int k = 0; k < steps; ++k) {
     std::uint8_t& byte = bits[row + (x >> 3)];
     const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
     byte =
         kBlack ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
-    if (kSteep) {
-      row += next_row;
-    } else {
-      x += next_x;
-    }
+    row += next_row;
     remainder += two_m;
     if (remainder >= two_n) {
       remainder -= two_n;
-      if (kSteep) {
-        x += next_x;
-      } else {
-        row += next_row;
-      }
+      x += sb;
     }
   }
+}
+
+// A flat line's pixels in a row form a run, drawn as one span when the line
+// leaves the row: the steps themselves touch no memory.
+template <bool kBlack>
+void StepFlatOneBit(std::uint8_t* bits, int stride, int x, int y, int sa, int sb, int steps,
+                    std::int64_t remainder, std::int64_t two_m, std::int64_t two_n) {
+  std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+  const std::ptrdiff_t next_row = static_cast<std::ptrdiff_t>(sb) * stride;
+  const auto mark = [&row, sa](int from, int to) {
+    if (sa > 0) {
+      MarkOneBitSpan<kBlack>(row, from, to);
+    } else {
+      MarkOneBitSpan<kBlack>(row, to + 1, from + 1);
+    }
+  };
+  int run_start = x;
+  for (int k = 0; k < steps; ++k) {
+    x += sa;
+    remainder += two_m;
+    if (remainder >= two_n) {
+      remainder -= two_n;
+      mark(run_start, x);
+      row += next_row;
+      run_start = x;
+    }
+  }
+  if (x != run_start) mark(run_start, x);
 }
 
 }  // namespace
@@ -135,8 +156,8 @@ void DrawLine(PixelBuffer& image, int x0, int y0, int x1, int y1, Pixel color) {
     const auto b = static_cast<int>(b0 + sb * q);
     const auto stride = static_cast<int>(image.BitStride());
     const auto step =
-        steep ? (color == kBlackPixel ? &StepOneBit<true, true> : &StepOneBit<true, false>)
-              : (color == kBlackPixel ? &StepOneBit<false, true> : &StepOneBit<false, false>);
+        steep ? (color == kBlackPixel ? &StepSteepOneBit<true> : &StepSteepOneBit<false>)
+              : (color == kBlackPixel ? &StepFlatOneBit<true> : &StepFlatOneBit<false>);
     step(bits, stride, steep ? b : a, steep ? a : b, sa, sb, steps, remainder, 2 * m, two_n);
     return;
   }
