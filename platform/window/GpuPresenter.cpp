@@ -12,7 +12,7 @@ void GpuPresenter::Prepare(TFormCanvas::Frames frames) {
   choice_.FramesOfSize(std::int64_t{frames.front()->Width()} * frames.front()->Height());
   if (!choice_.MayUseGpu()) {
     // Frames the graphics card will not show take none of its memory.
-    if (gpu_tried_) card_.Hold(0, 0, 0);
+    if (gpu_tried_) Release();
     return;
   }
   if (HasGpu() && !choice_.GpuLostNow()) Upload();
@@ -43,23 +43,34 @@ void GpuPresenter::Upload() {
     return;
   }
   rows_ = (height_ + greatest - 1) / greatest;
-  const int texel_width = stride_ * rows_;
-  const int texel_rows = (height_ + rows_ - 1) / rows_;
-  const int layers = static_cast<int>(frames_.size());
-  if (texel_width > greatest || layers > card_.GreatestLayers() ||
-      !card_.Hold(texel_width, texel_rows, layers)) {
+  const Texture texture{stride_ * rows_, (height_ + rows_ - 1) / rows_,
+                        static_cast<int>(frames_.size())};
+  if (texture.texel_width > greatest || texture.layers > card_.GreatestLayers() || !Hold(texture)) {
     choice_.GpuFailed();
     return;
   }
-  for (int layer = 0; layer < layers; ++layer) {
+  for (int layer = 0; layer < texture.layers; ++layer) {
     const std::shared_ptr<const PixelBuffer> frame =
         frames_[static_cast<std::size_t>(layer)].lock();
     if (!frame || frame->Width() != width_ || frame->Height() != height_ || !frame->BitRow(0))
       continue;
-    card_.Upload(layer, frame->BitRow(0), texel_width, height_ / rows_,
+    card_.Upload(layer, frame->BitRow(0), texture.texel_width, height_ / rows_,
                  (height_ % rows_) * stride_);
   }
   uploaded_ = true;
+}
+
+bool GpuPresenter::Hold(const Texture& texture) {
+  if (texture == held_) return true;
+  held_ = {};
+  if (!card_.Hold(texture.texel_width, texture.texel_rows, texture.layers)) return false;
+  held_ = texture;
+  return true;
+}
+
+void GpuPresenter::Release() {
+  card_.Hold(0, 0, 0);
+  held_ = {};
 }
 
 int GpuPresenter::LayerOf(const PixelBuffer& pixels) const {
@@ -92,13 +103,14 @@ void GpuPresenter::Measured(double ms) {
   choice_.Measured(ms);
   // Settled on software: the frames leave the graphics card's memory.
   if (uploaded_ && !choice_.MayUseGpu()) {
-    card_.Hold(0, 0, 0);
+    Release();
     uploaded_ = false;
   }
 }
 
 void GpuPresenter::Lost() {
   choice_.GpuLost();
+  held_ = {};  // with the context
   uploaded_ = false;
   card_.RequestPaint();
 }

@@ -37,6 +37,19 @@ class GpuPresenter {
   // The card's context, made at the first frames to prepare; false without one.
   bool HasGpu();
   void Upload();
+  // The texture the card holds, of layers texel_width × texel_rows.
+  struct Texture {
+    int texel_width = 0;
+    int texel_rows = 0;
+    int layers = 0;
+    bool operator==(const Texture&) const = default;
+  };
+  // A texture of that size on the card: the one it holds where it has that
+  // size already, so that a rebuild uploads into it again (a new one the card
+  // would clear first, and the page would wait for that). False: refused.
+  bool Hold(const Texture& texture);
+  // The card holds no texture.
+  void Release();
   // The layer of `pixels` in the texture, or -1.
   int LayerOf(const PixelBuffer& pixels) const;
 
@@ -45,6 +58,7 @@ class GpuPresenter {
   PresentChoice choice_;
   // The frames prepared, by layer: not kept alive here, only known again.
   std::vector<std::weak_ptr<const PixelBuffer>> frames_;
+  Texture held_;
   bool uploaded_ = false;
   // The texture's frames: their size, the bytes of a row, and how many rows
   // stand in one texel row.

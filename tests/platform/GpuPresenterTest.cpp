@@ -1,7 +1,7 @@
 // The presenter's rules, with a graphics card that only records what it is
 // asked: which frames go up once, which presents the card shows and which go
-// to software, a card that refuses, is lost or comes back, and frames taller
-// than the card's greatest side.
+// to software, a card that refuses, is lost or comes back, frames taller
+// than the card's greatest side, and the texture kept for frames of its size.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,6 +28,7 @@ class RecordingCard : public GraphicsCard {
   int greatest_layers = 256;
 
   int creates = 0;
+  int holds = 0;
   int held_layers = -1;  // the layers of the last Hold, -1 before any
   int texel_width = 0;
   int texel_rows = 0;
@@ -47,6 +48,7 @@ class RecordingCard : public GraphicsCard {
   int GreatestSide() override { return greatest_side; }
   int GreatestLayers() override { return greatest_layers; }
   bool Hold(int width, int rows, int layers) override {
+    ++holds;
     held_layers = layers;
     texel_width = width;
     texel_rows = rows;
@@ -178,6 +180,40 @@ TEST(GpuPresenter, ALostCardSendsTheFramesToSoftwareAndTheyGoUpAgainWhenItIsBack
   EXPECT_EQ(card.paints_asked, 2);
   presenter.Present(SurfaceOf(frames.held[1]), 0);
   EXPECT_EQ(card.shown, (std::vector<int>{1}));
+}
+
+// A rebuild of the same size goes into the texture the card holds; frames
+// of another size or number, or a card back from being lost, need a new one.
+TEST(GpuPresenter, FramesOfTheTexturesSizeGoIntoTheTextureHeld) {
+  RecordingCard card;
+  GpuPresenter presenter(card, PresentChoice::Forced::kGpu);
+  const Frames first = OneBitFrames(3, 20, 7);
+  presenter.Prepare(first.Prepared());
+  const Frames again = OneBitFrames(3, 20, 7);
+  presenter.Prepare(again.Prepared());
+  EXPECT_EQ(card.holds, 1);
+  EXPECT_EQ(card.uploaded, (std::vector<int>{0, 1, 2, 0, 1, 2}));
+  presenter.Present(SurfaceOf(again.held[2]), 0);
+  EXPECT_EQ(card.shown, (std::vector<int>{2}));
+
+  struct Case {
+    std::string what;
+    int count, width, height;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"more frames", 4, 20, 7}, {"wider", 4, 40, 7}, {"taller", 4, 40, 8}}) {
+    const int holds = card.holds;
+    const Frames other = OneBitFrames(c.count, c.width, c.height);
+    presenter.Prepare(other.Prepared());
+    EXPECT_EQ(card.holds, holds + 1) << c.what;
+    EXPECT_EQ(card.held_layers, c.count) << c.what;
+  }
+
+  presenter.Prepare(again.Prepared());
+  const int holds = card.holds;
+  presenter.Lost();
+  presenter.Restored();
+  EXPECT_EQ(card.holds, holds + 1) << "the texture went with the lost context";
 }
 
 TEST(GpuPresenter, FramesTallerThanTheGreatestSideStandSeveralRowsToATexelRow) {
