@@ -60,8 +60,21 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  ondrava_busy__deps: ['$OndravaPage'],
-  ondrava_busy: function (on) { document.documentElement.classList.toggle('ondrava-busy', !!on); },
+  // The busy cursor as the task ends: the page paints only between tasks, so
+  // work begun and ended within one shows none, and the root's class is
+  // not changed twice for it (each change restyles the whole page, which
+  // the next look at a box's place would wait for).
+  $OndravaBusy: { busy: false, queued: false },
+  ondrava_busy__deps: ['$OndravaBusy'],
+  ondrava_busy: function (on) {
+    OndravaBusy.busy = !!on;
+    if (OndravaBusy.queued) return;
+    OndravaBusy.queued = true;
+    queueMicrotask(function () {
+      OndravaBusy.queued = false;
+      document.documentElement.classList.toggle('ondrava-busy', OndravaBusy.busy);
+    });
+  },
 
   // What a closed program looks like on a page: its windows are gone, and
   // the page says how to start it again.
