@@ -101,6 +101,39 @@ describe('panel', () => {
                              '\u00d7', 'Variabler Wahrnehmungsraum'], 'the controls, then the caption button');
     await closeChecked(opened);
   });
+
+  // The page paints between tasks: a wait cursor set and taken back within
+  // one would show nothing, and each change of the root's class restyles
+  // the whole page, which a build would then wait for.
+  test('the wait cursor shows where a task ends busy; a build within one task leaves the root alone', async () => {
+    const opened = await openPage(browser);
+    const { page } = opened;
+    const states = await page.evaluate(async () => {
+      const busy = () => document.documentElement.classList.contains('ondrava-busy');
+      const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+      _ondrava_busy(1);
+      const inTheTask = busy();
+      _ondrava_busy(0);
+      await nextTask();
+      const afterBackWithin = busy();
+      _ondrava_busy(1);
+      await nextTask();
+      const afterEndingBusy = busy();
+      _ondrava_busy(0);
+      await nextTask();
+      return [inTheTask, afterBackWithin, afterEndingBusy, busy()];
+    });
+    assert.deepEqual(states, [false, false, true, false]);
+    await page.evaluate(() => {
+      window.rootChanges = 0;
+      new MutationObserver((changes) => { window.rootChanges += changes.length; })
+        .observe(document.documentElement, { attributes: true });
+    });
+    await button(page, 'Flicker + Stern').click();
+    await waitUntil(page, () => window.ondravaWatch.presents > 0);
+    assert.equal(await page.evaluate(() => window.rootChanges), 0);
+    await closeChecked(opened);
+  });
 });
 
 // The rules every window follows, as the page carries them out.
