@@ -50,23 +50,36 @@ void ClipSteps(StepRange& range, std::int64_t a0, std::int64_t b0, int sa, int s
 // step lies inside the image (so ints hold them, as the image's own
 // arithmetic does), the rows `stride` bytes apart.
 //
-// A steep line has a pixel of its own in each row: each step's byte and bit
-// follow from the last step's.
+// A steep line has a pixel of its own in each row: its byte is the last
+// one's a row on, and its bit moves only where the line steps across.
 template <bool kBlack>
 void StepSteepOneBit(std::uint8_t* bits, int stride, int x, int y, int sa, int sb, int steps,
                      std::int64_t remainder, std::int64_t two_m, std::int64_t two_n) {
-  std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * stride;
+  std::uint8_t* byte = bits + static_cast<std::ptrdiff_t>(y) * stride + (x >> 3);
   const std::ptrdiff_t next_row = static_cast<std::ptrdiff_t>(sa) * stride;
-  for (int k = 0; k < steps; ++k) {
-    std::uint8_t& byte = bits[row + (x >> 3)];
-    const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
-    byte =
-        kBlack ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
-    row += next_row;
+  unsigned mask = 0x80u >> (x & 7);
+  for (;;) {
+    *byte =
+        kBlack ? static_cast<std::uint8_t>(*byte | mask) : static_cast<std::uint8_t>(*byte & ~mask);
+    // Only towards a pixel still to come: the byte stays inside the image.
+    if (--steps == 0) return;
+    byte += next_row;
     remainder += two_m;
     if (remainder >= two_n) {
       remainder -= two_n;
-      x += sb;
+      if (sb > 0) {
+        mask >>= 1;
+        if (mask == 0) {
+          mask = 0x80u;
+          ++byte;
+        }
+      } else {
+        mask <<= 1;
+        if (mask == 0x100u) {
+          mask = 0x01u;
+          --byte;
+        }
+      }
     }
   }
 }
@@ -85,8 +98,10 @@ void StepFlatOneBit(std::uint8_t* bits, int stride, int x, int y, int sa, int sb
       MarkOneBitSpan<kBlack>(row, to + 1, from + 1);
     }
   };
+  // The last pixel ends the last run wherever the line would go on, so the
+  // row is left only towards pixels still to come: it stays inside the image.
   int run_start = x;
-  for (int k = 0; k < steps; ++k) {
+  for (int k = 1; k < steps; ++k) {
     x += sa;
     remainder += two_m;
     if (remainder >= two_n) {
@@ -96,7 +111,7 @@ void StepFlatOneBit(std::uint8_t* bits, int stride, int x, int y, int sa, int sb
       run_start = x;
     }
   }
-  if (x != run_start) mark(run_start, x);
+  mark(run_start, x + sa);
 }
 
 }  // namespace
