@@ -28,22 +28,15 @@ const TJeIndex& JeIndex() {
   return tabellen;
 }
 
-void ZeichneArm(TCanvas& Canvas, const TBildSequenz& s, Extended drehung, Extended versatz) {
-  Canvas.MoveTo(s.MitteX, s.MitteY);
-  for (int j = 0; j < kPunkte; ++j) {
-    const TSpiralwinkel w = Spiralwinkel(drehung, j, versatz);
-    const TPoint p = Linienende(s, w.a, w.f);
-    Canvas.LineTo(p.X, p.Y);
-  }
-}
+// Point j's angle before an arm's own turn: drehung + j / 80 × 2 × π.
+Extended Summe(Extended drehung, int j) { return drehung + JeIndex().winkel[j]; }
 
 }  // namespace
 
 Extended Spiraldrehung(int n, int i) { return Extended(i) / Extended(n) * Pi; }
 
 TSpiralwinkel Spiralwinkel(Extended drehung, int j, Extended versatz) {
-  const TJeIndex& t = JeIndex();
-  return {static_cast<double>(drehung + t.winkel[j] + versatz), t.f[j]};
+  return {static_cast<double>(Summe(drehung, j) + versatz), JeIndex().f[j]};
 }
 
 TPoint Spiralpunkt(const TBildSequenz& s, int i, int j, Extended versatz) {
@@ -54,6 +47,19 @@ TPoint Spiralpunkt(const TBildSequenz& s, int i, int j, Extended versatz) {
 void ZeichneSpiralarme(TCanvas& Canvas, const TBildSequenz& Sequenz, int i) {
   // N is the same for every angle of a build.
   const Extended drehung = Spiraldrehung(Form2->Bildanzahl, i);
-  ZeichneArm(Canvas, Sequenz, drehung, 0);
-  ZeichneArm(Canvas, Sequenz, drehung, Pi);
+  const TJeIndex& t = JeIndex();
+  // Both arms' points from one sum each, the first arm drawn as they come and
+  // the second after it. Its turn of 0 adds nothing to the sum (a sum of
+  // extended values costs in WebAssembly).
+  std::array<TPoint, kPunkte> zweiter;
+  Canvas.MoveTo(Sequenz.MitteX, Sequenz.MitteY);
+  for (int j = 0; j < kPunkte; ++j) {
+    const Extended summe = Summe(drehung, j);
+    const TPoint p = Linienende(Sequenz, static_cast<double>(summe), t.f[j]);
+    Canvas.LineTo(p.X, p.Y);
+    zweiter[static_cast<std::size_t>(j)] =
+        Linienende(Sequenz, static_cast<double>(summe + Pi), t.f[j]);
+  }
+  Canvas.MoveTo(Sequenz.MitteX, Sequenz.MitteY);
+  for (const TPoint& p : zweiter) Canvas.LineTo(p.X, p.Y);
 }
