@@ -64,16 +64,21 @@ mergeInto(LibraryManager.library, {
   // work begun and ended within one shows none, and the root's class is
   // not changed twice for it (each change restyles the whole page, which
   // the next look at a box's place would wait for).
-  $OndravaBusy: { busy: false, queued: false },
+  $OndravaBusy: {
+    busy: false,
+    queued: false,
+    // The cursor as it stands now on the page.
+    apply: function () {
+      OndravaBusy.queued = false;
+      document.documentElement.classList.toggle('ondrava-busy', OndravaBusy.busy);
+    },
+  },
   ondrava_busy__deps: ['$OndravaBusy'],
   ondrava_busy: function (on) {
     OndravaBusy.busy = !!on;
     if (OndravaBusy.queued) return;
     OndravaBusy.queued = true;
-    queueMicrotask(function () {
-      OndravaBusy.queued = false;
-      document.documentElement.classList.toggle('ondrava-busy', OndravaBusy.busy);
-    });
+    queueMicrotask(OndravaBusy.apply);
   },
 
   // What a closed program looks like on a page: its windows are gone, and

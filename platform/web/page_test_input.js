@@ -78,7 +78,10 @@ mergeInto(LibraryManager.library, {
     return Math.round(document.documentElement.clientHeight * (window.devicePixelRatio || 1));
   },
 
+  // The cursor the task ends with (page.js sets it then), as the page shows it.
+  ondrava_test_wait_cursor__deps: ['$OndravaBusy'],
   ondrava_test_wait_cursor: function () {
+    OndravaBusy.apply();
     return getComputedStyle(document.body).cursor === 'wait' ? 1 : 0;
   },
 
