@@ -162,19 +162,23 @@ void PixelBuffer::Plot(int x, int y, Pixel color) {
   rgb_[static_cast<std::size_t>(y) * width_ + x] = color;
 }
 
-void PixelBuffer::FillSpan(int y, int from, int to, Pixel color) {
-  if (from >= to) return;
+void PixelBuffer::FillBlock(int top, int bottom, int from, int to, Pixel color) {
+  if (from >= to || top >= bottom) return;
   if (bits_ && color != kBlackPixel && color != kWhitePixel) ToThirtyTwoBits();
   if (!bits_) {
-    Pixel* row = rgb_.get() + static_cast<std::size_t>(y) * width_;
-    std::fill(row + from, row + to, color);
+    for (int y = top; y < bottom; ++y) {
+      Pixel* row = rgb_.get() + static_cast<std::size_t>(y) * width_;
+      std::fill(row + from, row + to, color);
+    }
     return;
   }
-  std::uint8_t* row = bits_.get() + static_cast<std::size_t>(y) * stride_;
-  if (color == kBlackPixel) {
-    MarkOneBitSpan<true>(row, from, to);
-  } else {
-    MarkOneBitSpan<false>(row, from, to);
+  std::uint8_t* row = bits_.get() + static_cast<std::size_t>(top) * stride_;
+  for (int y = top; y < bottom; ++y, row += stride_) {
+    if (color == kBlackPixel) {
+      MarkOneBitSpan<true>(row, from, to);
+    } else {
+      MarkOneBitSpan<false>(row, from, to);
+    }
   }
 }
 

@@ -71,8 +71,8 @@ class PixelBuffer {
   // Drawing, inside the buffer only: a colour other than black and white
   // first turns one-bit pixels into 32-bit ones (EOutOfResources when that fails).
   void Plot(int x, int y, Pixel color);
-  // Columns from … to − 1 of row y.
-  void FillSpan(int y, int from, int to, Pixel color);
+  // Columns from … to − 1 of rows top … bottom − 1.
+  void FillBlock(int top, int bottom, int from, int to, Pixel color);
 
   // One-bit rows, for showing and saving them as they are; null at 32 bits.
   const std::uint8_t* BitRow(int y) const;

@@ -197,9 +197,8 @@ void FillRect(PixelBuffer& image, long long left, long long top, long long right
   const long long y_from = std::max(top, 0LL);
   const long long y_to = std::min(bottom, static_cast<long long>(image.Height()));
   if (x_from >= x_to || y_from >= y_to) return;
-  for (long long y = y_from; y < y_to; ++y) {
-    image.FillSpan(static_cast<int>(y), static_cast<int>(x_from), static_cast<int>(x_to), color);
-  }
+  image.FillBlock(static_cast<int>(y_from), static_cast<int>(y_to), static_cast<int>(x_from),
+                  static_cast<int>(x_to), color);
 }
 
 }  // namespace platform::raster

@@ -44,8 +44,8 @@ std::vector<std::unique_ptr<PixelBuffer>> NoiseFrames(int width, int height, int
     for (int k = 0; k < dots; ++k) {
       const int x = std::uniform_int_distribution<int>(0, width - 1)(random);
       const int y = std::uniform_int_distribution<int>(0, height - 1)(random);
-      frame->FillSpan(y, x, std::min(x + 2, width), platform::kBlackPixel);
-      if (y + 1 < height) frame->FillSpan(y + 1, x, std::min(x + 2, width), platform::kBlackPixel);
+      frame->FillBlock(y, std::min(y + 2, height), x, std::min(x + 2, width),
+                       platform::kBlackPixel);
     }
     frames.push_back(std::move(frame));
   }
