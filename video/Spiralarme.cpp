@@ -49,8 +49,8 @@ void ZeichneSpiralarme(TCanvas& Canvas, const TBildSequenz& Sequenz, int i) {
   const Extended drehung = Spiraldrehung(Form2->Bildanzahl, i);
   const TJeIndex& t = JeIndex();
   // Both arms' points from one sum each, the first arm drawn as they come and
-  // the second after it. Its turn of 0 adds nothing to the sum (a sum of
-  // extended values costs in WebAssembly).
+  // the second after it. The first arm's turn of 0 adds nothing to the sum
+  // (a sum of extended values is a library call in WebAssembly).
   std::array<TPoint, kPunkte> zweiter;
   Canvas.MoveTo(Sequenz.MitteX, Sequenz.MitteY);
   for (int j = 0; j < kPunkte; ++j) {

@@ -1,11 +1,18 @@
 #include "platform/desktop/OpenGlCard.h"
 
+#include <chrono>
+
+#include "platform/window/GpuPresenter.h"
+
 namespace platform {
 
-bool OpenGlCard::TakeMeasuring() {
-  const bool measuring = measuring_;
+void OpenGlCard::Timed(GpuPresenter& presenter, const std::function<void()>& present) {
+  const auto begun = std::chrono::steady_clock::now();
+  present();
+  if (!measuring_) return;
   measuring_ = false;
-  return measuring;
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begun;
+  presenter.Measured(took.count());
 }
 
 int OpenGlCard::GreatestSide() { return MakeCurrent() ? gl_.GreatestSide() : 0; }

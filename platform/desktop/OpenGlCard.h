@@ -6,16 +6,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/desktop/OneBitGl.h"
 #include "platform/window/GraphicsCard.h"
 
 namespace platform {
 
+class GpuPresenter;
+
 class OpenGlCard : public GraphicsCard {
  public:
-  // Whether the present that is under way is to be measured, and forgets it.
-  bool TakeMeasuring();
+  // Runs `present`, one present through `presenter`, and tells the presenter
+  // what it cost the window's thread where that present was to be measured.
+  void Timed(GpuPresenter& presenter, const std::function<void()>& present);
 
   int GreatestSide() override;
   int GreatestLayers() override;

@@ -71,11 +71,10 @@ void QtWindow::CanvasMade(TFormCanvas& canvas) {
 }
 
 void QtWindow::Present() {
-  QElapsedTimer took;
-  took.start();
-  // The copy of the shared pointer keeps the pixels alive while they are presented.
-  presenter_->Present(form_.Canvas->CopySurface(), ColorToPixel(form_.Color) & 0xFFFFFFu);
-  if (card_->TakeMeasuring()) presenter_->Measured(static_cast<double>(took.nsecsElapsed()) / 1e6);
+  card_->Timed(*presenter_, [this] {
+    // The copy of the shared pointer keeps the pixels alive while they are presented.
+    presenter_->Present(form_.Canvas->CopySurface(), ColorToPixel(form_.Color) & 0xFFFFFFu);
+  });
 }
 
 void QtWindow::PaintInSoftware(bool now) {

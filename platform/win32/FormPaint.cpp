@@ -57,20 +57,14 @@ HBRUSH Win32Window::Background() {
 // it holds, GDI the rest (PaintInSoftware). Its time on the window's thread
 // is what the presenter measures.
 void Win32Window::Paint() {
-  PAINTSTRUCT paint;
-  paint_dc_ = BeginPaint(hwnd_, &paint);
-  LARGE_INTEGER start{}, end{}, frequency{};
-  QueryPerformanceCounter(&start);
-  // The copy of the shared pointer keeps the pixels alive while they are painted.
-  presenter_->Present(form_.Canvas->CopySurface(), ColorToPixel(form_.Color) & 0xFFFFFFu);
-  EndPaint(hwnd_, &paint);
-  paint_dc_ = nullptr;
-  QueryPerformanceCounter(&end);
-  if (card_->TakeMeasuring()) {
-    QueryPerformanceFrequency(&frequency);
-    presenter_->Measured(static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
-                         static_cast<double>(frequency.QuadPart));
-  }
+  card_->Timed(*presenter_, [this] {
+    PAINTSTRUCT paint;
+    paint_dc_ = BeginPaint(hwnd_, &paint);
+    // The copy of the shared pointer keeps the pixels alive while they are painted.
+    presenter_->Present(form_.Canvas->CopySurface(), ColorToPixel(form_.Color) & 0xFFFFFFu);
+    EndPaint(hwnd_, &paint);
+    paint_dc_ = nullptr;
+  });
 }
 
 // The frame 1:1 on device pixels, one bit a pixel as it is kept, and around
