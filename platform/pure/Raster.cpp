@@ -84,34 +84,40 @@ void StepSteepOneBit(std::uint8_t* bits, int stride, int x, int y, int sa, int s
   }
 }
 
-// A flat line's pixels in a row form a run, drawn as one span when the line
-// leaves the row: the steps themselves touch no memory.
+// A flat line's pixels in a row form a run, drawn as one span. The first
+// run is as long as the remainder leaves room for; every later one is
+// ⌊n / m⌋ or one more, as the remainder says: a row costs one span and no
+// step per pixel.
 template <bool kBlack>
 void StepFlatOneBit(std::uint8_t* bits, int stride, int x, int y, int sa, int sb, int steps,
                     std::int64_t remainder, std::int64_t two_m, std::int64_t two_n) {
   std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
   const std::ptrdiff_t next_row = static_cast<std::ptrdiff_t>(sb) * stride;
-  const auto mark = [&row, sa](int from, int to) {
+  const auto mark = [&row, sa](int from, int count) {
     if (sa > 0) {
-      MarkOneBitSpan<kBlack>(row, from, to);
+      MarkOneBitSpan<kBlack>(row, from, from + count);
     } else {
-      MarkOneBitSpan<kBlack>(row, to + 1, from + 1);
+      MarkOneBitSpan<kBlack>(row, from - count + 1, from + 1);
     }
   };
-  // The last pixel ends the last run wherever the line would go on, so the
-  // row is left only towards pixels still to come: it stays inside the image.
-  int run_start = x;
-  for (int k = 1; k < steps; ++k) {
-    x += sa;
-    remainder += two_m;
-    if (remainder >= two_n) {
-      remainder -= two_n;
-      mark(run_start, x);
-      row += next_row;
-      run_start = x;
-    }
+  if (two_m == 0) {
+    mark(x, steps);
+    return;
   }
-  mark(run_start, x + sa);
+  std::int64_t run = (two_n - remainder + two_m - 1) / two_m;
+  const std::int64_t shorter = two_n / two_m;
+  const std::int64_t longer_below = two_n - shorter * two_m;
+  remainder += run * two_m - two_n;
+  // The row and x move on only towards pixels still to come: they stay inside the image.
+  while (run < steps) {
+    mark(x, static_cast<int>(run));
+    steps -= static_cast<int>(run);
+    x += sa * static_cast<int>(run);
+    row += next_row;
+    run = remainder >= longer_below ? shorter : shorter + 1;
+    remainder += run * two_m - two_n;
+  }
+  mark(x, steps);
 }
 
 }  // namespace
