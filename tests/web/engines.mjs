@@ -96,30 +96,67 @@ class Firefox {
   async quit() { await this.browser.close(); }
 }
 
+// WebKitWebDriver on a port of its own, answering.
+async function startWebKitDriver(port) {
+  const server = spawn(process.env.ONDRAVA_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver', ['--port=' + port],
+                       { stdio: 'ignore' });
+  const url = 'http://127.0.0.1:' + port;
+  await until(async () => {
+    try {
+      return (await fetch(url + '/status')).ok;
+    } catch {
+      return false;
+    }
+  }, 'WebKitWebDriver');
+  return { server, url };
+}
+
+// How long opening a page may take before its browser is taken for lost, and
+// how often it is tried with a new driver and browser.
+const kWebKitOpeningSeconds = 120;
+const kWebKitOpenings = 3;
+
 class WebKit {
   static async launch() {
     const port = 4400 + (process.pid % 500);
-    const server = spawn(process.env.ONDRAVA_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver', ['--port=' + port],
-                         { stdio: 'ignore' });
-    const url = 'http://127.0.0.1:' + port;
-    await until(async () => {
-      try {
-        return (await fetch(url + '/status')).ok;
-      } catch {
-        return false;
-      }
-    }, 'WebKitWebDriver');
-    return new WebKit(server, url);
+    const { server, url } = await startWebKitDriver(port);
+    return new WebKit(server, url, port);
   }
 
-  constructor(server, url) {
+  constructor(server, url, port) {
     this.server = server;
     this.url = url;
+    this.port = port;
     this.name = 'WebKit';
     this.runsFirst = false;  // its driver runs no script before the page's own
   }
 
-  async open({ width = 1000, height = 700, url = pageUrl(), ready = kPanel } = {}) {
+  // Under load, WebKitWebDriver has been seen to wait for ever on a
+  // MiniBrowser that was gone: an opening that neither succeeds nor fails in
+  // time is given up with its driver and browser, and tried again with new
+  // ones. An opening that fails fails the test.
+  async open(options = {}) {
+    for (let attempt = 1; ; attempt++) {
+      const opening = this.openOnce(options);
+      let timer;
+      const late = new Promise((resolve) => {
+        timer = setTimeout(() => resolve(false), kWebKitOpeningSeconds * 1000);
+      });
+      const done = await Promise.race([opening.then(() => true), late]);
+      clearTimeout(timer);
+      if (done) return;
+      opening.catch(() => {});  // abandoned with its browser
+      if (attempt === kWebKitOpenings) {
+        throw new Error('WebKit opened no page in ' + kWebKitOpeningSeconds + ' s, ' + attempt + ' times');
+      }
+      this.driver = null;
+      this.server.kill();
+      this.port += 500;
+      ({ server: this.server, url: this.url } = await startWebKitDriver(this.port));
+    }
+  }
+
+  async openOnce({ width = 1000, height = 700, url = pageUrl(), ready = kPanel } = {}) {
     // One session at a time: a test that failed left its own.
     if (this.driver) await this.driver.quit().catch(() => {});
     const binary = process.env.ONDRAVA_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
