@@ -13,15 +13,18 @@ Extended Strahlbasis(Extended teil, int j) { return ((teil + Extended(j)) * 2 / 
 
 Extended Teil(int n, int i) { return Extended(i) / Extended(n); }
 
+// The line's angle, stored as a double as the frames have it.
+double Winkel(Extended basis, Extended d) { return static_cast<double>(basis + d); }
+
 // The star reaches the ellipse of the frame's own size: f = 1.
 TPoint Ende(const TBildSequenz& s, Extended basis, Extended d) {
-  return Linienende(s, static_cast<double>(basis + d), 1);
+  return Linienende(s, Winkel(basis, d), 1);
 }
 
 }  // namespace
 
 double Strahlwinkel(int n, int i, int j, Extended d) {
-  return static_cast<double>(Strahlbasis(Teil(n, i), j) + d);
+  return Winkel(Strahlbasis(Teil(n, i), j), d);
 }
 
 TPoint Strahlende(const TBildSequenz& s, int i, int j, Extended d) {
